@@ -1,0 +1,40 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace platform {
+namespace {
+
+const auto programStart = std::chrono::steady_clock::now();
+
+bool testClockActive = false;
+int32_t testClockMs = 0;
+int64_t testSeconds = 0;
+
+}  // namespace
+
+int32_t clockMs() {
+  if (testClockActive) return testClockMs;
+  auto elapsed = std::chrono::steady_clock::now() - programStart;
+  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+int64_t timeSeconds() {
+  if (testClockActive) return testSeconds;
+  return static_cast<int64_t>(std::time(nullptr));
+}
+
+void useTestClock(int32_t startMs, int64_t seconds) {
+  testClockActive = true;
+  testClockMs = startMs;
+  testSeconds = seconds;
+}
+
+void advanceTestClock(int32_t ms) { testClockMs += ms; }
+
+void setTestTimeSeconds(int64_t seconds) { testSeconds = seconds; }
+
+void useRealClock() { testClockActive = false; }
+
+}  // namespace platform

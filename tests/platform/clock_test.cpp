@@ -1,0 +1,37 @@
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/localtime.h"
+
+namespace {
+
+TEST(Clock, RealClockCountsWallTimeNotCpuTime) {
+  platform::useRealClock();
+  int32_t before = platform::clockMs();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // sleeping uses no CPU time
+  EXPECT_GE(platform::clockMs() - before, 25);
+}
+
+TEST(Clock, TestClockIsDrivenByHand) {
+  platform::useTestClock(100, 1234);
+  EXPECT_EQ(platform::clockMs(), 100);
+  platform::advanceTestClock(16);
+  EXPECT_EQ(platform::clockMs(), 116);
+  EXPECT_EQ(platform::timeSeconds(), 1234);
+  platform::useRealClock();
+}
+
+TEST(LocalTime, HourIsInRangeAndCanBeFixed) {
+  int hour = platform::localHour();
+  EXPECT_GE(hour, 0);
+  EXPECT_LE(hour, 23);
+  platform::setTestLocalHour(22);
+  EXPECT_EQ(platform::localHour(), 22);
+  platform::setTestLocalHour(-1);
+}
+
+}  // namespace
