@@ -273,6 +273,7 @@ TEST(Snowvale, ShowsTheDaySkyAndQuitsThroughSaveWhenTheWindowCloses) {
   const std::string& output = game.output();
   ASSERT_GE(output.size(), goodbye.size()) << output;
   EXPECT_EQ(output.substr(output.size() - goodbye.size()), goodbye) << output;
+  EXPECT_EQ(output.find(goodbye), output.size() - goodbye.size()) << "said goodbye twice:\n" << output;
 }
 
 }  // namespace
