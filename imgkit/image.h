@@ -72,6 +72,8 @@ class Image : public ImageBase {
   // The offset of (x, y, z, t, c), asserted to lie inside the image; -1 when
   // it does not (reachable only with assertions compiled out).
   long long checkedOffset(int x, int y, int z, int t, int c) const;
+  // The first value of the voxel under a point at t = 0; -1 outside the image.
+  long long voxelOffset(float x, float y, float z) const;
 };
 
 extern template class Image<signed char>;
