@@ -59,6 +59,7 @@ void Image<T>::clear() {
 
 template <typename T>
 int Image<T>::setData(void* buffer) {
+  if (buffer == m_data) return 0;  // already ours: freeing it first would leave it dangling
   freeData();
   m_data = static_cast<T*>(buffer);
   return 0;

@@ -128,6 +128,8 @@ TEST(ImageBuffer, SetDataAdoptsTheGivenBuffer) {
   EXPECT_EQ(image.setData(buffer), 0);
   EXPECT_EQ(image.getData(), buffer);
   EXPECT_EQ(image.getValue(1, 0, 0, 0, 0), 9.0f);
+  EXPECT_EQ(image.setData(buffer), 0);  // adopting its own buffer again keeps it
+  EXPECT_EQ(image.getValue(0, 0, 0, 0, 0), 7.0f);
 }
 
 }  // namespace
