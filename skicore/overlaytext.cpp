@@ -31,12 +31,6 @@ constexpr JumpRating kJumpRatings[] = {
 };
 constexpr const char* kMonsterBonusText = " (+100)";
 
-std::string twoDecimals(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
 // Whole minutes and the seconds left. Splitting in whole hundredths keeps the
 // seconds below 60 as they will be printed (59.999 s is 1:00.00, not 0:60.00).
 struct ClockParts {
@@ -57,6 +51,12 @@ std::string longForm(ClockParts clock) {
 }
 
 }  // namespace
+
+std::string twoDecimals(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
 
 int truncatedInt(double value) {
   if (std::isnan(value)) return 0;

@@ -11,6 +11,9 @@ namespace overlaytext {
 // Truncated toward zero; NaN gives 0, and values beyond int are held at its ends.
 int truncatedInt(double value);
 
+// Fixed notation with two decimals: "24.50".
+std::string twoDecimals(double value);
+
 // Clock forms with two decimals: long "m:ss.ss" (0:45.20, 1:05.43), short
 // "ss.ss" below a minute and the long form above. Times beyond
 // kLargestClockSeconds, and NaN, show as that; negative times (freestyle
