@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "math/vector3.h"
 #include "skicore/heighttable.h"
@@ -71,6 +72,7 @@ class Terrain final : public Mesh {
   void buildQuads();
   void compileCellList(unsigned list, int row, int column) const;
   const Vertex& gridVertex(int row, int column) const;
+  std::vector<bool> listedCells() const;
   void fillVisibleList();
   void removeClipped(int start);
   void appendUntested(int start);

@@ -78,10 +78,18 @@ void Terrain::updateVisibleQuads(Vector3 viewer) {
   appendUntested(start);
 }
 
+std::vector<bool> Terrain::listedCells() const {
+  std::vector<bool> isListed(kCellCount, false);
+  for (unsigned i = 0; i < *visibleQuadCount; ++i) {
+    assert(visibleQuads[i] >= 0 && visibleQuads[i] < kCellCount);
+    isListed[visibleQuads[i]] = true;
+  }
+  return isListed;
+}
+
 void Terrain::appendUntested(int start) {
   unsigned& count = *visibleQuadCount;
-  std::vector<bool> isListed(kCellCount, false);
-  for (unsigned i = 0; i < count; ++i) isListed[visibleQuads[i]] = true;
+  std::vector<bool> isListed = listedCells();
   for (int n : getNeighbours(start)) {
     if (isListed[n]) continue;
     visibleQuads[count++] = n;
@@ -91,11 +99,7 @@ void Terrain::appendUntested(int start) {
 
 void Terrain::fillVisibleList() {
   unsigned& count = *visibleQuadCount;
-  std::vector<bool> isListed(kCellCount, false);
-  for (unsigned i = 0; i < count; ++i) {
-    assert(visibleQuads[i] >= 0 && visibleQuads[i] < kCellCount);
-    isListed[visibleQuads[i]] = true;
-  }
+  std::vector<bool> isListed = listedCells();
   std::vector<bool> alreadyTested(kCellCount, false);
   bool hasAdded = true;
   while (hasAdded) {

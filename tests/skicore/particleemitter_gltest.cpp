@@ -34,6 +34,7 @@ class Snowfall : public ::testing::Test {
     visibleQuadCount = 0;
     emitter = std::make_unique<ParticleEmitter>(&density, &emitHeight, &fallVelocity, &wind, terrain.get(),
                                                 visibleQuads, &visibleQuadCount);
+    platform::srand(2005);  // after the emitter's own reseed: the same snow every run
   }
 
   void listOnly(int cell) {
