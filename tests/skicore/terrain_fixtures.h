@@ -91,13 +91,6 @@ class GameFolder {
 
   std::string texture(const std::string& name) const { return folder.file("textures/" + name); }
 
-  // Small textures in the game's three colours, stored blue first.
-  void writeTerrainTextures() const {
-    writeSolidBmp(texture("tree.bmp"), 4, 4, 40, 160, 40);
-    writeSolidBmp(texture("rock.bmp"), 4, 4, 150, 150, 150);
-    writeSolidBmp(texture("snow.bmp"), 4, 4, 255, 255, 255);
-  }
-
  private:
   testsupport::TemporaryFolder folder;
   std::filesystem::path previous;

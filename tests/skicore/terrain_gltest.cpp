@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,12 +19,14 @@
 
 namespace {
 
-// The mountain costs 6400 cell lists: one is built for all the tests here.
+// The mountain costs 6400 cell lists: one is built for all the tests here,
+// with the textures that the build lays out for the game.
 class TerrainGl : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     skicoretest::GameFolder folder;
-    folder.writeTerrainTextures();
+    for (const char* name : {"tree.bmp", "rock.bmp", "snow.bmp"})
+      std::filesystem::copy_file(std::string(SNOWVALE_RUN_DIR) + "/textures/" + name, folder.texture(name));
     testsupport::CapturedStreams streams;
     terrain = std::make_unique<Terrain>(visibleQuads, &visibleQuadCount);
     terrain->printVisibility();
@@ -34,10 +37,16 @@ class TerrainGl : public ::testing::Test {
     delete firstOutput;
   }
 
+  // The texture state the game sets up at start; no lights, no fog.
   void SetUp() override {
     glViewport(0, 0, testsupport::kGlWindowWidth, testsupport::kGlWindowHeight);
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   }
 
   static void lookFrom(Vector3 eye, Vector3 centre, float fieldOfView = 60.0f) {
@@ -118,19 +127,25 @@ TEST_F(TerrainGl, BuildsTheWholeMountainListAndEveryCellList) {
   for (int i = 0; i < kCellCount; ++i) cellsWithList += glIsList(terrain->getCells()[i].getDisplayList()) ? 1 : 0;
   EXPECT_EQ(cellsWithList, kCellCount);
   ASSERT_EQ(terrain->getTextures().size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(terrain->getTextures().at(i)->getDimX(), 4);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_GT(terrain->getTextures().at(i)->getDimX(), 0);
+    EXPECT_EQ(terrain->getTextures().at(i)->getChannels(), 3);
+  }
   EXPECT_EQ(*terrain->getAnchor(), Vector3(-50, static_cast<float>(heightTable[40].altitude - 4478.0f), 1025));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(TerrainGl, UploadsOnlyTexturesItHas) {
+  auto bytesOf = [](int index) {
+    const BmpImage* image = terrain->getTextures().at(index);
+    return std::vector<unsigned char>(image->getData(), image->getData() + image->getDimX() * image->getDimY() * 3);
+  };
   terrain->uploadTextureAt(kSnowTexture);
-  EXPECT_EQ(skicoretest::texturePixels(), std::vector<unsigned char>(4 * 4 * 3, 255));
+  EXPECT_EQ(skicoretest::texturePixels(), bytesOf(kSnowTexture));
   terrain->uploadTextureAt(3);
-  EXPECT_EQ(skicoretest::textureWidth(), 4);
-  EXPECT_EQ(skicoretest::texturePixels(), std::vector<unsigned char>(4 * 4 * 3, 255));
-  terrain->uploadTexture();  // texture 0, the trees
-  EXPECT_EQ(skicoretest::texturePixels()[1], 160);
+  EXPECT_EQ(skicoretest::texturePixels(), bytesOf(kSnowTexture));
+  terrain->uploadTexture();
+  EXPECT_EQ(skicoretest::texturePixels(), bytesOf(kTreeTexture));
 }
 
 TEST_F(TerrainGl, GroundNormalIsMissingOnlyRightAtTheSummit) {
@@ -229,8 +244,9 @@ TEST_F(TerrainGl, WholeMountainShowsSnowAtTheTopAndGreenBelow) {
   }
   for (auto [x, z] : {std::pair{600.0f, -900.0f}, {300.0f, -950.0f}, {500.0f, -850.0f}}) {
     const auto low = pixelAt(x, z);
-    EXPECT_LT(low[0], 100) << x << ", " << z;
-    EXPECT_GT(low[1], low[0] + 60) << x << ", " << z;
+    EXPECT_LT(std::min({low[0], low[1], low[2]}), 120) << x << ", " << z;
+    EXPECT_GT(low[1], low[0] + 30) << x << ", " << z;
+    EXPECT_GT(low[1], low[2] + 30) << x << ", " << z;
   }
 }
 
