@@ -37,8 +37,9 @@ double localZ(int row) { return kSpacing * kSummitRow - kSpacing * row; }
 
 // One face: the direction it faces (degrees clockwise from north) and how it
 // falls with the distance t from the crest along that direction. Its slope is
-// farSlope + extraSlope * exp(-t / reach): steep high up, gentler below. The
-// first few tens of metres below the crest are rounded off by capShare.
+// farSlope + extraSlope * exp(-t / reach): steep high up, gentler below. Just
+// below the crest it is rounded off, times 1 - capShare * exp(-t / kCapReach),
+// so that the summit's neighbours lie where the game expects them.
 struct Face {
   double azimuth;
   double farSlope;
@@ -76,7 +77,7 @@ constexpr double kTongueWidth = 220.0;
 constexpr double kTongueLength = 420.0;
 constexpr double kTongueDepth = 170.0;
 
-// The integral of the slope above from 0 to t.
+// The integral of that slope from 0 to t; behind the face (t < 0) a gentle rise.
 double fall(const Face& f, double t) {
   if (t <= 0.0) return f.farSlope * (1.0 - f.capShare) * t;
   const double a = f.farSlope, b = f.extraSlope, c = f.capShare;
