@@ -3,3 +3,9 @@ if(TARGET skicore_terrain_gltest AND TARGET game_data)
   add_dependencies(skicore_terrain_gltest game_data)
   target_compile_definitions(skicore_terrain_gltest PRIVATE SNOWVALE_RUN_DIR="${SNOWVALE_RUN_DIR}")
 endif()
+
+# The credits screen's picture shows the logo the build lays out for the game.
+if(TARGET skicore_creditsmenu_gltest AND TARGET game_data)
+  add_dependencies(skicore_creditsmenu_gltest game_data)
+  target_compile_definitions(skicore_creditsmenu_gltest PRIVATE SNOWVALE_RUN_DIR="${SNOWVALE_RUN_DIR}")
+endif()
