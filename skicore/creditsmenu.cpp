@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
+#include <string>
+
 #include "imgkit/bmpimage.h"
 #include "skicore/menulayout.h"
 #include "skicore/textureupload.h"
