@@ -38,11 +38,7 @@ class Bot : public Player {
   void setLabelColor(const Color* c) { labelColor = c; }
   void setStylePoints(StylePoints* points) { stylePoints = points; }
 
- private:
-  bool isFreestyle() const { return (mode & kFreestyle) != 0; }
-  void steer(float dt);
-  void nameFromFile();
-
+ protected:
   bool dropped = false;
   float turnAccum = 0.0f;
   int turnSign = 1;
@@ -54,4 +50,9 @@ class Bot : public Player {
   float heightAboveGround = 0.0f;
   StylePoints* stylePoints = nullptr;
   float spinLeft = 0.0f;
+
+ private:
+  bool isFreestyle() const { return (mode & kFreestyle) != 0; }
+  void steer(float dt);
+  void nameFromFile();
 };
