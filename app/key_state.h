@@ -1,0 +1,47 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace shell {
+
+// Modifier bits as glutGetModifiers reports them.
+constexpr int kShiftBit = 1;
+constexpr int kCtrlBit = 2;
+constexpr int kAltBit = 4;
+
+// Where key events end up: the game, or one of the few shell actions that
+// some keys trigger instead of reaching the game.
+class KeySink {
+ public:
+  virtual ~KeySink() = default;
+  virtual bool isPlaying() = 0;
+  virtual void handleKey(int key, int modifiers, bool isSpecial) = 0;
+  virtual void reportLeaks() = 0;
+  virtual void printTerrainStats() = 0;
+  virtual void showWireFrame(bool isWireFrame) = 0;
+  virtual void moveCamera(int a, int b, int c) = 0;
+  virtual void toggleFpsText() = 0;
+};
+
+// Which normal and special keys are held, each with the modifiers of its last
+// press. In the menu a press reaches the game once; in a race the game sees
+// every held key once per frame through repeatHeld.
+class KeyState {
+ public:
+  void onKeyboard(int key, int modifiers, KeySink& sink);
+  void onKeyboardUp(int key);
+  void onSpecial(int key, int modifiers, KeySink& sink);
+  void onSpecialUp(int key);
+
+  // While a race is shown: held normal keys in ascending order, then held
+  // special keys.
+  void repeatHeld(KeySink& sink) const;
+
+ private:
+  std::array<int32_t, 256> keyDown_{};
+  std::array<int32_t, 256> keyModifiers_{};
+  std::array<int32_t, 256> specialDown_{};
+  std::array<int32_t, 256> specialModifiers_{};
+};
+
+}  // namespace shell

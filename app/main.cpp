@@ -1,0 +1,34 @@
+#include <GL/freeglut.h>
+
+#include "app/shell.h"
+#include "net/networkmanager.h"
+#include "skicore/slopewarden.h"
+
+int main(int argc, char** argv) {
+  glutInit(&argc, argv);
+  glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+  glutInitWindowPosition(350, 50);
+  glutInitWindowSize(800, 600);
+  glutCreateWindow("OpenGL Snowvale 2005");
+  // The program ends only through SlopeWarden::saveAndQuit, also when the
+  // window manager closes the window: GLUT must not exit on its own.
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+  SlopeWarden::setExitHook(shell::endProcess);
+
+  shell::init();
+
+  glutReshapeFunc(shell::reshape);
+  glutDisplayFunc(shell::display);
+  glutKeyboardFunc(shell::keyboard);
+  glutKeyboardUpFunc(shell::keyboardUp);
+  glutSpecialFunc(shell::special);
+  glutSpecialUpFunc(shell::specialUp);
+  glutMouseFunc(shell::mouse);
+  glutMotionFunc(shell::motion);
+  glutIdleFunc(shell::idle);
+  glutCloseFunc(shell::closeWindow);
+
+  shell::networkInstance = new NetworkManager(shell::gameInstance);
+  glutMainLoop();
+  return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+namespace shell {
+
+struct WindowSize {
+  int width;
+  int height;
+  bool operator==(WindowSize other) const { return width == other.width && height == other.height; }
+  bool operator!=(WindowSize other) const { return !(*this == other); }
+};
+
+constexpr WindowSize kDefaultWindowSize{800, 600};
+
+// The stored window size. setWindowSize never resizes the window itself.
+void getWindowSize(int& width, int& height);
+void setWindowSize(int width, int height);
+
+// Size class (1, 2 or 4; 0 for a size the options menu does not offer) and
+// widescreen flag of the stored size.
+void getScreenFlags(int& sizeClass, bool& isWidescreen);
+
+// The 4:3 size of a size class: 2 is 1024 x 768, 4 is 1280 x 1024, any other
+// 800 x 600.
+WindowSize screenModeSize(int sizeClass);
+// Resizes the window to screenModeSize, only when that differs from the
+// stored size.
+void applyScreenMode(int sizeClass);
+
+// A size from the configuration file, or the default when a side lies outside
+// 1..16384: a bad size would end every start in an X error.
+WindowSize acceptedWindowSize(int width, int height);
+
+}  // namespace shell

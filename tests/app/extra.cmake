@@ -1,0 +1,14 @@
+# The real game binary, started in a run directory laid out for it, on the
+# Xvfb display the tests run under.
+find_package(X11 REQUIRED)
+add_executable(app_snowvale_smoke ${CMAKE_CURRENT_LIST_DIR}/snowvale_smoke.cpp)
+target_link_libraries(app_snowvale_smoke PRIVATE testsupport_gl X11::X11 util)
+target_compile_definitions(app_snowvale_smoke PRIVATE
+  SNOWVALE_BINARY="$<TARGET_FILE:snowvale>"
+  SNOWVALE_NAMELIST="${CMAKE_SOURCE_DIR}/data/namelist.txt"
+  SNOWVALE_TEXTURE_DIR="${SNOWVALE_RUN_DIR}/textures")
+add_dependencies(app_snowvale_smoke snowvale)
+add_test(NAME app.snowvale_smoke COMMAND app_snowvale_smoke)
+set_tests_properties(app.snowvale_smoke PROPERTIES
+  ENVIRONMENT "${SNOWVALE_TEST_ENVIRONMENT}"
+  TIMEOUT 300)

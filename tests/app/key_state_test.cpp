@@ -1,0 +1,166 @@
+#include "app/key_state.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using shell::kAltBit;
+using shell::kCtrlBit;
+using shell::kShiftBit;
+using shell::KeyState;
+using Calls = std::vector<std::string>;
+
+// Writes down every call, in order, as one short line each.
+class RecordingSink : public shell::KeySink {
+ public:
+  bool isPlaying() override { return playing; }
+  void handleKey(int key, int modifiers, bool isSpecial) override {
+    calls.push_back((isSpecial ? "special " : "key ") + std::to_string(key) + " mods " + std::to_string(modifiers));
+    if (key == menuKey && !isSpecial) playing = false;
+  }
+  void reportLeaks() override { calls.push_back("reportLeaks"); }
+  void printTerrainStats() override { calls.push_back("printTerrainStats"); }
+  void showWireFrame(bool isWireFrame) override { calls.push_back(isWireFrame ? "wire" : "fill"); }
+  void moveCamera(int a, int b, int c) override {
+    calls.push_back("move " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+  }
+  void toggleFpsText() override { calls.push_back("toggleFps"); }
+
+  // Calls of one step, forgotten afterwards.
+  Calls take() {
+    Calls taken;
+    taken.swap(calls);
+    return taken;
+  }
+
+  bool playing = false;
+  int menuKey = -1;  // a held key whose handling returns to the menu
+  Calls calls;
+};
+
+enum class Kind { Normal, Special };
+
+struct Press {
+  Kind kind;
+  int key;
+  int modifiers;
+};
+
+void press(KeyState& keys, const Press& p, RecordingSink& sink) {
+  if (p.kind == Kind::Normal) {
+    keys.onKeyboard(p.key, p.modifiers, sink);
+  } else {
+    keys.onSpecial(p.key, p.modifiers, sink);
+  }
+}
+
+struct RoutingCase {
+  const char* name;
+  Press press;
+  Calls inMenu;     // calls of the press while the menu is shown
+  Calls inRace;     // calls of the press while a race is shown
+  Calls perFrame;   // what a race frame repeats while the key is held
+};
+
+const RoutingCase kRouting[] = {
+    {"l", {Kind::Normal, 'l', 0}, {"reportLeaks"}, {"reportLeaks"}, {}},
+    {"m", {Kind::Normal, 'm', 0}, {"printTerrainStats"}, {"printTerrainStats"}, {}},
+    {"q", {Kind::Normal, 'q', 0}, {"fill"}, {"fill"}, {}},
+    {"w", {Kind::Normal, 'w', 0}, {"wire"}, {"wire"}, {}},
+    {"F5", {Kind::Special, GLUT_KEY_F5, 0}, {"move 1 0 0"}, {"move 1 0 0"}, {}},
+    {"F6", {Kind::Special, GLUT_KEY_F6, 0}, {"move 0 0 1"}, {"move 0 0 1"}, {}},
+    {"F7", {Kind::Special, GLUT_KEY_F7, 0}, {"move 0 0 -1"}, {"move 0 0 -1"}, {}},
+    {"F8", {Kind::Special, GLUT_KEY_F8, 0}, {"move -1 0 0"}, {"move -1 0 0"}, {}},
+    {"Ctrl+F", {Kind::Normal, 6, kCtrlBit}, {"toggleFps", "key 6 mods 2"}, {"toggleFps"}, {"key 6 mods 2"}},
+    {"code 6 without Ctrl", {Kind::Normal, 6, 0}, {"key 6 mods 0"}, {}, {"key 6 mods 0"}},
+    {"Shift+a", {Kind::Normal, 'A', kShiftBit}, {"key 65 mods 1"}, {}, {"key 65 mods 1"}},
+    {"Alt+F4", {Kind::Special, GLUT_KEY_F4, kAltBit}, {"special 4 mods 4"}, {}, {"special 4 mods 4"}},
+    {"Up", {Kind::Special, GLUT_KEY_UP, 0}, {"special 101 mods 0"}, {}, {"special 101 mods 0"}},
+    {"lone Shift", {Kind::Special, GLUT_KEY_SHIFT_L, kShiftBit}, {}, {}, {}},
+    {"lone Ctrl", {Kind::Special, GLUT_KEY_CTRL_R, kCtrlBit}, {}, {}, {}},
+    {"lone Super", {Kind::Special, GLUT_KEY_SUPER_R, 0}, {}, {}, {}},
+    {"special code 256", {Kind::Special, 256, 0}, {}, {}, {}},
+    {"special code -1", {Kind::Special, -1, 0}, {}, {}, {}},
+};
+
+TEST(KeyState, RoutesEachKeyInMenuAndRace) {
+  for (const RoutingCase& c : kRouting) {
+    for (bool playing : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (playing ? " in a race" : " in the menu"));
+      KeyState keys;
+      RecordingSink sink;
+      sink.playing = playing;
+      press(keys, c.press, sink);
+      EXPECT_EQ(sink.take(), playing ? c.inRace : c.inMenu);
+      sink.playing = true;
+      keys.repeatHeld(sink);
+      EXPECT_EQ(sink.take(), c.perFrame);
+    }
+  }
+}
+
+TEST(KeyState, RaceRepeatsHeldKeysAscendingNormalBeforeSpecialWithTheirModifiers) {
+  KeyState keys;
+  RecordingSink sink;
+  sink.playing = true;
+  keys.onSpecial(GLUT_KEY_LEFT, kAltBit, sink);
+  keys.onKeyboard('z', 0, sink);
+  keys.onSpecial(GLUT_KEY_F1, 0, sink);
+  keys.onKeyboard(' ', kCtrlBit, sink);
+  EXPECT_TRUE(sink.take().empty());
+  const Calls everyFrame = {"key 32 mods 2", "key 122 mods 0", "special 1 mods 0", "special 100 mods 4"};
+  for (int frame = 0; frame < 3; ++frame) {
+    keys.repeatHeld(sink);
+    EXPECT_EQ(sink.take(), everyFrame);
+  }
+  keys.onKeyboardUp('z');
+  keys.onSpecialUp(GLUT_KEY_F1);
+  keys.repeatHeld(sink);
+  EXPECT_EQ(sink.take(), (Calls{"key 32 mods 2", "special 100 mods 4"}));
+}
+
+TEST(KeyState, MenuRepeatsNothingButAKeyHeldIntoTheRaceRepeatsFromTheFirstFrame) {
+  KeyState keys;
+  RecordingSink sink;
+  keys.onKeyboard(13, 0, sink);
+  keys.onKeyboard('x', 0, sink);
+  keys.onKeyboardUp('x');
+  EXPECT_EQ(sink.take(), (Calls{"key 13 mods 0", "key 120 mods 0"}));
+  keys.repeatHeld(sink);
+  EXPECT_TRUE(sink.take().empty());
+  sink.playing = true;
+  keys.repeatHeld(sink);
+  EXPECT_EQ(sink.take(), Calls{"key 13 mods 0"});
+}
+
+TEST(KeyState, ReleaseUnderAnotherCodeLeavesThePressedKeyHeld) {
+  KeyState keys;
+  RecordingSink sink;
+  sink.playing = true;
+  keys.onKeyboard('a', 0, sink);
+  keys.onKeyboardUp('A');  // Shift went down before the release
+  keys.repeatHeld(sink);
+  EXPECT_EQ(sink.take(), Calls{"key 97 mods 0"});
+  keys.onKeyboard('a', 0, sink);
+  keys.onKeyboardUp('a');
+  keys.repeatHeld(sink);
+  EXPECT_TRUE(sink.take().empty());
+}
+
+TEST(KeyState, KeysAfterAReturnToTheMenuWaitForTheRace) {
+  KeyState keys;
+  RecordingSink sink;
+  sink.playing = true;
+  sink.menuKey = 27;
+  keys.onKeyboard(27, 0, sink);
+  keys.onKeyboard(127, 0, sink);
+  keys.onSpecial(GLUT_KEY_DOWN, 0, sink);
+  keys.repeatHeld(sink);
+  EXPECT_EQ(sink.take(), Calls{"key 27 mods 0"});
+}
+
+}  // namespace
