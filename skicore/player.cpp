@@ -1,6 +1,5 @@
 #include "skicore/player.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "skicore/boarder.h"
 #include "skicore/carver.h"
 #include "skicore/printablename.h"
+#include "skicore/stroketext.h"
 
 namespace {
 
@@ -163,13 +163,13 @@ void Player::drawNameLabel(const Color* labelColor) const {
   glTranslatef(0.0f, kLabelHeight, 0.0f);
   glScalef(kLabelScale, kLabelScale, kLabelScale);
   // Centred as if every character were as wide as an "n".
-  const float width = static_cast<float>(glutStrokeWidth(GLUT_STROKE_ROMAN, 'n')) * label.size();
+  const float width = strokeCharWidth('n') * label.size();
   glTranslatef(-width / 2.0f, 0.0f, 0.0f);
   if (labelColor)
     labelColor->apply();
   else
     glColor3f(0.0f, 0.0f, 0.4f);
-  for (unsigned char c : label) glutStrokeCharacter(GLUT_STROKE_ROMAN, c);
+  drawStrokeText(label);
   glEnable(GL_LIGHTING);
   if (wasTextured) glEnable(GL_TEXTURE_2D);
   glPopMatrix();
