@@ -17,6 +17,7 @@
 #include <locale>
 #include <sstream>
 
+#include "skicore/avatar.h"
 #include "skicore/printablename.h"
 
 namespace configfile {
@@ -140,7 +141,7 @@ void parseValue(const FileLine& key, const std::string& value, ConfigData& setti
   int32_t number = 0;
   switch (key.field) {
     case Field::kFigure:
-      if (reader.readInt(number) && (number == 0 || number == 1)) settings.figureType = number;
+      if (reader.readInt(number) && (number == kBoarderFigure || number == kCarverFigure)) settings.figureType = number;
       break;
     case Field::kName:
       if (!value.empty()) settings.name = storedText(value, kMaxNameLength);

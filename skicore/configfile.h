@@ -19,7 +19,7 @@ struct ConfigData {
   static constexpr int kColorCount = 6;
   enum RecordSlot { kFreestyle, kDownhill, kSlalom, kRecordCount };
 
-  int figureType = 0;  // 1 Carver, 0 Boarder
+  int figureType = 0;  // a FigureType
   std::string name;
   Color colors[kColorCount];
   int windowWidth = 0;
