@@ -7,7 +7,7 @@ target_compile_definitions(app_snowvale_smoke PRIVATE
   SNOWVALE_BINARY="$<TARGET_FILE:snowvale>"
   SNOWVALE_NAMELIST="${CMAKE_SOURCE_DIR}/data/namelist.txt"
   SNOWVALE_TEXTURE_DIR="${SNOWVALE_RUN_DIR}/textures")
-add_dependencies(app_snowvale_smoke snowvale)
+add_dependencies(app_snowvale_smoke snowvale game_data)
 add_test(NAME app.snowvale_smoke COMMAND app_snowvale_smoke)
 set_tests_properties(app.snowvale_smoke PROPERTIES
   ENVIRONMENT "${SNOWVALE_TEST_ENVIRONMENT}"

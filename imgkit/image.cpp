@@ -1,0 +1,18 @@
+// The eight element types of the library, instantiated once here.
+#include "imgkit/image.h"
+
+#include "imgkit/image_access.h"
+#include "imgkit/image_byteorder.h"
+#include "imgkit/image_processing.h"
+#include "imgkit/image_range.h"
+#include "imgkit/image_rawfile.h"
+#include "imgkit/image_storage.h"
+
+template class Image<signed char>;
+template class Image<unsigned char>;
+template class Image<short>;
+template class Image<unsigned short>;
+template class Image<int>;
+template class Image<unsigned int>;
+template class Image<float>;
+template class Image<double>;

@@ -1,0 +1,16 @@
+#pragma once
+// Image<T>: byte order of the values. Included only by image.cpp.
+#include <algorithm>
+
+#include "imgkit/image.h"
+
+template <typename T>
+void Image<T>::swapByteOrder() {
+  // Only 2- and 4-byte types are swapped; double files are taken as they are.
+  if constexpr (sizeof(T) == 2 || sizeof(T) == 4) {
+    if (!m_data) return;
+    // On the raw bytes: a float of the other byte order is no valid float yet.
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(m_data);
+    for (int i = 0; i < m_image_size; ++i, bytes += sizeof(T)) std::reverse(bytes, bytes + sizeof(T));
+  }
+}
