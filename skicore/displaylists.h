@@ -1,0 +1,13 @@
+#pragma once
+#include <iosfwd>
+
+// What a list builder prints when OpenGL has no list name left (the racer
+// figures print a shorter form of it).
+extern const char* const kNoListNamesLeft;
+
+// A fresh list name, or 0 after printing message to out.
+unsigned newListName(std::ostream& out, const char* message = kNoListNamesLeft);
+
+// A builder's list name for a rebuild: a list that still exists is deleted and
+// its name reused; otherwise as newListName.
+unsigned reuseOrNewListName(unsigned list, std::ostream& out, const char* message = kNoListNamesLeft);

@@ -1,0 +1,58 @@
+#pragma once
+// Reading back what OpenGL was given, for the skicore GL tests.
+#include <GL/gl.h>
+
+#include <vector>
+
+#include "math/vector3.h"
+
+namespace skicoretest {
+
+inline int textureWidth() {
+  GLint width = -1;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  return width;
+}
+
+inline int textureHeight() {
+  GLint height = -1;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+  return height;
+}
+
+// The current texture's RGB bytes, rows without padding.
+inline std::vector<unsigned char> texturePixels() {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(textureWidth()) * textureHeight() * 3);
+  if (pixels.empty()) return pixels;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+// Window positions of the points and polygon vertices that draw() sends, in
+// feedback mode.
+template <typename Draw>
+std::vector<Vector3> feedbackVertices(Draw draw) {
+  std::vector<GLfloat> buffer(1 << 16);
+  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  draw();
+  const GLint size = glRenderMode(GL_RENDER);
+  std::vector<Vector3> vertices;
+  for (GLint i = 0; i < size;) {
+    const GLint token = static_cast<GLint>(buffer[i++]);
+    int count = 0;
+    if (token == GL_POINT_TOKEN) count = 1;
+    else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) count = 2;
+    else if (token == GL_POLYGON_TOKEN) count = static_cast<int>(buffer[i++]);
+    else if (token == GL_PASS_THROUGH_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
+             token == GL_COPY_PIXEL_TOKEN) {
+      i += token == GL_PASS_THROUGH_TOKEN ? 1 : 3;
+      continue;
+    }
+    for (int k = 0; k < count; ++k, i += 3) vertices.emplace_back(buffer[i], buffer[i + 1], buffer[i + 2]);
+  }
+  return vertices;
+}
+
+}  // namespace skicoretest
