@@ -1,5 +1,8 @@
-# The mountain's picture is drawn with the textures the build lays out for the game.
-if(TARGET skicore_terrain_gltest AND TARGET game_data)
-  add_dependencies(skicore_terrain_gltest game_data)
-  target_compile_definitions(skicore_terrain_gltest PRIVATE SNOWVALE_RUN_DIR="${SNOWVALE_RUN_DIR}")
-endif()
+# The mountain's and the credits screen's pictures are drawn with the textures
+# the build lays out for the game.
+foreach(test skicore_terrain_gltest skicore_mountain_gltest skicore_creditsmenu_gltest)
+  if(TARGET ${test} AND TARGET game_data)
+    add_dependencies(${test} game_data)
+    target_compile_definitions(${test} PRIVATE SNOWVALE_RUN_DIR="${SNOWVALE_RUN_DIR}")
+  endif()
+endforeach()

@@ -1,0 +1,13 @@
+#pragma once
+#include <GL/gl.h>
+
+// Short names for the matrix steps the figures are described in.
+namespace glsteps {
+
+inline void translate(float x, float y, float z) { glTranslatef(x, y, z); }
+inline void scaleBy(float x, float y, float z) { glScalef(x, y, z); }
+inline void rotateX(float degrees) { glRotatef(degrees, 1.0f, 0.0f, 0.0f); }
+inline void rotateY(float degrees) { glRotatef(degrees, 0.0f, 1.0f, 0.0f); }
+inline void rotateZ(float degrees) { glRotatef(degrees, 0.0f, 0.0f, 1.0f); }
+
+}  // namespace glsteps
