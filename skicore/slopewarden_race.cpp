@@ -1,0 +1,6 @@
+// Race set-up and the simulation step.
+#include "skicore/slopewarden.h"
+
+// The slope physics, collisions and finish tests arrive with the race rules;
+// until then the racers stay where they are.
+void SlopeWarden::simulate() {}
