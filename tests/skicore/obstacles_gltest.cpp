@@ -31,7 +31,7 @@ struct Traits<Rock> {
   static constexpr const char* file = "rock.bmp";
   static constexpr const char* first = "erster Fels, erstelle DL\n";
   static constexpr const char* last = "letzter Fels geloescht, entferne DL\n";
-  static constexpr Rgb texture = {200, 190, 180};
+  static constexpr Rgb texture = {150, 140, 130};  // a textured label would be darker than 190
   static constexpr int textureWidth = 4;
   static constexpr Rgb label = {255, 0, 0};
   static constexpr float labelHeight = 2.0f;
@@ -316,8 +316,9 @@ TEST_F(ObstacleGl, DrawingLeavesNormalizeOffAndTheMatricesAsTheyWere) {
   }
 }
 
-// The label is drawn after the model, so the model's colour must not leak into
-// it; it is drawn even when the shared list is gone.
+// The label is drawn after the model, so neither the model's colour nor the
+// texturing it leaves on may reach it; it is drawn even when the shared list
+// is gone.
 TYPED_TEST(SharedModel, LabelAboveTheModelInTheClassColour) {
   TypeParam obstacle;
   const Vector3 spot(-2, -1, 0);
@@ -332,7 +333,7 @@ TYPED_TEST(SharedModel, LabelAboveTheModelInTheClassColour) {
     obstacle.draw();
     const auto rgb = testsupport::readFramebuffer();
     int labelPixels = 0;
-    // Four 8 x 13 glyphs standing on the raster position, 2 pixels below it.
+    // Four 8 x 13 glyphs from the raster position, reaching 2 pixels below it.
     for (int y = row - 12; y <= row + 3; ++y)
       for (int x = column - 1; x <= column + 33; ++x) {
         const Rgb p = this->pixel(rgb, {x, y});
@@ -344,8 +345,8 @@ TYPED_TEST(SharedModel, LabelAboveTheModelInTheClassColour) {
 }
 
 // Lit as in a race and standing on a snow plane at their origins, as race
-// set-up puts them on the ground. The rock is drawn first: its label used to
-// be textured, which crashed the driver at the tree's untextured trunk.
+// set-up puts them on the ground. The rock is drawn first: a label drawn with
+// the rock's texturing still on crashes llvmpipe at the tree's untextured trunk.
 TEST_F(ObstacleGl, PictureOfARockAndATree) {
   const float lightDirection[4] = {0.4f, 1.0f, 0.6f, 0.0f};
   glLightfv(GL_LIGHT0, GL_POSITION, lightDirection);
