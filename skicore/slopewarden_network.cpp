@@ -1,5 +1,4 @@
 // Who takes part in the game, and the messages that keep a network game in step.
-#include "skicore/bot.h"
 #include "skicore/player.h"
 #include "skicore/slopewarden.h"
 #include "skicore/stylepoints.h"

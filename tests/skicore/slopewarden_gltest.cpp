@@ -15,8 +15,10 @@
 #include "skicore/gate.h"
 #include "skicore/lighting.h"
 #include "skicore/player.h"
+#include "skicore/rock.h"
 #include "skicore/stylepoints.h"
 #include "skicore/terraincells.h"
+#include "skicore/tree.h"
 #include "skicore/windowsize.h"
 #include "tests/skicore/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
@@ -54,6 +56,17 @@ class ProbeObstacle : public WorldObject {
 
  private:
   int* deletions;
+};
+
+// A menu that notes the model-view matrix it is drawn under.
+class ProbeMenu : public Menu {
+ public:
+  using Menu::Menu;
+  void draw() override {
+    drawnUnder.resize(16);
+    glGetFloatv(GL_MODELVIEW_MATRIX, drawnUnder.data());
+  }
+  std::vector<float> drawnUnder;
 };
 
 // A loaded game in a run folder of its own (tiny textures, the bot names),
@@ -267,6 +280,20 @@ TEST_F(SlopeWardenTest, TheMenuBackgroundTurnsFifteenDegreesASecondAndWrapsAt180
   EXPECT_EQ(game->cameraAngles, Vector3());
 }
 
+// The credits board and the lobby's figures multiply this turn in.
+TEST_F(SlopeWardenTest, TheMenuIsDrawnUnderTheBackgroundsTurnAboutTheVertical) {
+  startGame();
+  auto* probe = new ProbeMenu(&game->rootMenu);
+  game->rootMenu.addSubmenu("Probe", probe);
+  probe->open();
+  glLoadIdentity();
+  frame(2000);
+  const float c = std::cos(30.0f * 3.14159265f / 180.0f);
+  const float s = std::sin(30.0f * 3.14159265f / 180.0f);
+  const std::vector<float> turn = {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
+  expectFloatsNear(probe->drawnUnder, turn, "model-view at the menu");
+}
+
 TEST_F(SlopeWardenTest, AFrameLeavesTheMatricesAsItFoundThem) {
   startGame();
   glMatrixMode(GL_MODELVIEW);
@@ -364,6 +391,12 @@ TEST_F(SlopeWardenTest, ReturningToTheMenuDeletesTheCourseAndTheObstacles) {
   for (int i = 0; i < 3; ++i) game->gates.push_back(std::make_unique<Gate>(i == 0));
   int deletions = 0;
   for (int i = 0; i < 4; ++i) game->obstacles.push_back(std::make_unique<ProbeObstacle>(&deletions));
+  {
+    testsupport::CapturedStreams quiet;
+    game->obstacles.push_back(std::make_unique<Rock>());
+    game->obstacles.push_back(std::make_unique<Tree>());
+  }
+  const unsigned rockList = Rock::getDisplayList();
   game->viewedPlayer = 2;
   game->flags = flagSlalom | flagFinished | flagNight;
 
@@ -377,6 +410,10 @@ TEST_F(SlopeWardenTest, ReturningToTheMenuDeletesTheCourseAndTheObstacles) {
   EXPECT_TRUE(game->gates.empty());
   EXPECT_TRUE(game->obstacles.empty());
   EXPECT_EQ(deletions, 4);
+  // The next race builds the shared rock and tree models afresh.
+  EXPECT_EQ(Rock::getInstanceCount(), 0);
+  EXPECT_EQ(Tree::getInstanceCount(), 0);
+  EXPECT_FALSE(glIsList(rockList));
   EXPECT_EQ(playerNames(), std::vector<std::string>{"Player"});
   expectOneEntryPerPlayer();
   EXPECT_EQ(game->viewedPlayer, 0);
@@ -391,6 +428,27 @@ TEST_F(SlopeWardenTest, ReturningToTheMenuDeletesTheCourseAndTheObstacles) {
   testsupport::CapturedStreams streams;
   game->resetToMenu();
   EXPECT_EQ(streams.out(), "");
+}
+
+// A game left in the middle of a race frees what it made, so a later game in
+// the same process starts with no shared models alive.
+TEST_F(SlopeWardenTest, AGameEndedDuringASlalomFreesItsCourseAndObstacles) {
+  startGame();
+  const unsigned base = glGenLists(2);
+  glNewList(base + 1, GL_COMPILE);
+  glEndList();
+  game->gateListBase = base;
+  game->gates.push_back(std::make_unique<Gate>(true));
+  {
+    testsupport::CapturedStreams quiet;
+    game->obstacles.push_back(std::make_unique<Rock>());
+    game->obstacles.push_back(std::make_unique<Tree>());
+    game->flags = flagSlalom;
+    game.reset();
+  }
+  EXPECT_FALSE(glIsList(base + 1));
+  EXPECT_EQ(Rock::getInstanceCount(), 0);
+  EXPECT_EQ(Tree::getInstanceCount(), 0);
 }
 
 TEST_F(SlopeWardenTest, AViewedPlayerIndexBeyondTheListFallsBackToTheLocalPlayer) {
