@@ -60,9 +60,12 @@ class SlopeWarden {
   void addWorldOffset(float x, float y, float z);
 
   // Race (slopewarden_race.cpp).
+  // Does nothing unless the menu is shown.
+  void startRace();
   void simulate();
 
   // Slalom course (slopewarden_slalom.cpp).
+  void buildSlalomCourse();
   void updateGates();
 
   // Keys (slopewarden_keys.cpp).

@@ -1,5 +1,7 @@
 // The slalom course.
 #include "skicore/slopewarden.h"
 
-// Passing and missing gates arrive with the course; until then no gate changes.
+// The gates and passing them arrive with the course; until then there are none.
+void SlopeWarden::buildSlalomCourse() {}
+
 void SlopeWarden::updateGates() {}
