@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/window_size.h"
+#include "skicore/windowsize.h"
 
 namespace shell {
 namespace {

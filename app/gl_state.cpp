@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/debug_camera.h"
-#include "app/lighting.h"
+#include "skicore/lighting.h"
 
 namespace shell {
 namespace {

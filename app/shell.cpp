@@ -8,7 +8,7 @@
 #include "app/debug_camera.h"
 #include "app/fps_counter.h"
 #include "app/gl_state.h"
-#include "app/window_size.h"
+#include "skicore/windowsize.h"
 #include "skicore/slopewarden.h"
 
 namespace shell {

@@ -1,3 +1,4 @@
+// The configuration file with the records, and the way out of the game.
 #include <cstdlib>
 #include <iostream>
 
@@ -13,7 +14,10 @@ SlopeWarden::ExitHook exitHook = exitProcess;
 
 void SlopeWarden::setExitHook(ExitHook hook) { exitHook = hook ? hook : exitProcess; }
 
-// No setting can change yet, so there is never anything to write.
+// The file is read and written once its format arrives; until then the
+// defaults stand and nothing is written.
+void SlopeWarden::loadConfig() {}
+
 bool SlopeWarden::saveConfig() { return true; }
 
 void SlopeWarden::saveAndQuit(int exitCode) {

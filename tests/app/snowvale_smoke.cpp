@@ -1,8 +1,8 @@
 // Starts the real game binary the way a player does: in a run directory with
 // bin/namelist.txt and textures/, with a home of its own, on the display the
 // tests run under. Waits for the end of loading, grabs the window from the X
-// server, checks the day sky, then closes the window as a window manager
-// would and expects the game to save, say goodbye and exit with 0.
+// server, checks the menu over the mountain, then closes the window as a
+// window manager would and expects the game to save, say goodbye and exit with 0.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/app/day_sky.h"
+#include "tests/app/menu_background.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/temporary_home.h"
 
@@ -230,13 +231,35 @@ class XConnection {
   Display* display_;
 };
 
-TEST(Snowvale, ShowsTheDaySkyAndQuitsThroughSaveWhenTheWindowCloses) {
+// The mountain under the sky of whichever daytime the game found on the
+// local clock, and the black FPS text in the sky.
+bool showsMenuBackground(const std::vector<uint8_t>& picture) {
+  using menubackground::Sky;
+  bool showsMountain = false;
+  for (Sky sky : {Sky::day, Sky::night}) {
+    if (menubackground::showsMountainUnderSky(menubackground::countPixels(picture, kWindowWidth, kWindowHeight, sky)))
+      showsMountain = true;
+  }
+  int blackInText = 0;
+  for (int y = daysky::kFpsTextArea.top; y < daysky::kFpsTextArea.bottom; ++y) {
+    for (int x = daysky::kFpsTextArea.left; x < daysky::kFpsTextArea.right; ++x) {
+      const uint8_t* p = &picture[(static_cast<size_t>(y) * kWindowWidth + x) * 3];
+      if (p[0] < 8 && p[1] < 8 && p[2] < 8) ++blackInText;
+    }
+  }
+  return showsMountain && blackInText > 20;
+}
+
+TEST(Snowvale, ShowsTheMenuOverTheMountainAndQuitsThroughSaveWhenTheWindowCloses) {
   RunDirectory run;
   testsupport::TemporaryHome home;
   GameProcess game(SNOWVALE_BINARY, run.bin());
   ASSERT_TRUE(game.isStarted());
   ASSERT_TRUE(game.waitForOutput("Fertig!\n\n", kLoadTimeout)) << game.output();
-  EXPECT_EQ(game.output().rfind("Lade...\n\tObjekte...\n", 0), 0u) << game.output();
+  const std::string loading =
+      "Lade...\n\tObjekte...\n\tSlopeWarden:\n\t\tlade Spieler...\n\tEinstellungen...\n\tKamera...\n"
+      "\tLichter & Nebel...\n\t\tlade Matterhorn...\n\t\tlade Partikel Emitter...\n";
+  EXPECT_EQ(game.output().rfind(loading, 0), 0u) << game.output();
 
   XConnection x;
   ASSERT_TRUE(x.isOpen()) << "no X display";
@@ -249,21 +272,20 @@ TEST(Snowvale, ShowsTheDaySkyAndQuitsThroughSaveWhenTheWindowCloses) {
   ASSERT_EQ(geometry.height, kWindowHeight);
 
   // Past the first FPS window, so that the picture shows a frame count; the
-  // first frames may still be on their way, so grab until the sky is there.
+  // first frames may still be on their way, so grab until the menu is there.
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   std::vector<uint8_t> picture;
-  daysky::PixelCounts counts;
+  bool isMenuShown = false;
   const auto deadline = Clock::now() + kStepTimeout;
   do {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     picture = x.grab(window, kWindowWidth, kWindowHeight);
     ASSERT_FALSE(picture.empty());
-    counts = daysky::countPixels(picture, kWindowWidth, kWindowHeight);
-  } while ((counts.offSkyOutside != 0 || counts.darkInText == 0) && Clock::now() < deadline);
+    isMenuShown = showsMenuBackground(picture);
+  } while (!isMenuShown && Clock::now() < deadline);
   std::cout << "picture: " << testsupport::saveArtefactPng("snowvale_start", kWindowWidth, kWindowHeight, picture)
             << "\n";
-  EXPECT_EQ(counts.offSkyOutside, 0) << "pixels that are not the day sky";
-  EXPECT_GT(counts.darkInText, 20) << "no FPS text";
+  EXPECT_TRUE(isMenuShown) << "no mountain under a day or night sky, or no FPS text";
 
   x.requestClose(window);
   const int status = game.waitForExit(kStepTimeout);

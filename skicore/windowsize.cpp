@@ -1,4 +1,4 @@
-#include "app/window_size.h"
+#include "skicore/windowsize.h"
 
 #include <GL/glut.h>
 

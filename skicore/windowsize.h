@@ -1,5 +1,8 @@
 #pragma once
 
+// The shell's window size and screen modes. They live in the game library
+// because the game object sets them while it is built and from its
+// configuration, before the shell resizes the window.
 namespace shell {
 
 struct WindowSize {

@@ -1,4 +1,4 @@
-#include "app/lighting.h"
+#include "skicore/lighting.h"
 
 namespace shell {
 

@@ -3,7 +3,8 @@
 
 namespace shell {
 
-// The sky, light and fog values that the game switches between day and night.
+// The sky, light and fog values that the shell sets up and the game object
+// switches between day and night.
 // The light arrays are GL_POSITION, GL_AMBIENT and GL_DIFFUSE of GL_LIGHT1
 // (day) and GL_LIGHT2 (night); the fog colours are GL_FOG_COLOR.
 extern const float lightPosition[4];
