@@ -18,7 +18,9 @@
 #include <sstream>
 
 #include "skicore/avatar.h"
+#include "skicore/chasecamera.h"
 #include "skicore/printablename.h"
+#include "skicore/windowsize.h"
 
 namespace configfile {
 namespace {
@@ -36,7 +38,6 @@ constexpr double kMillisecondsPerSecond = 1000.0;
 
 constexpr const char* kMissingFileName = "Spieler";
 constexpr const char* kDefaultServerAddress = "127.0.0.1";
-constexpr int kHeadCamMode = 2;
 constexpr const char* kNoRecordHolder = "Niemand";
 constexpr double kNoTimeRecord = 180.0;
 
@@ -128,8 +129,6 @@ class ValueReader {
 
 bool isColorChannel(float value) { return value >= 0.0f && value <= 1.0f; }
 
-bool isWindowSide(int32_t side) { return side >= kSmallestWindowSide && side <= kLargestWindowSide; }
-
 // The window size as the file gives it, applied once the whole file is read.
 struct PendingWindowSize {
   int32_t width = 0;
@@ -148,8 +147,8 @@ void parseValue(const FileLine& key, const std::string& value, ConfigData& setti
       break;
     case Field::kColor: {
       float r, g, b;
-      if (reader.readFloat(r) && reader.readFloat(g) && reader.readFloat(b) && isColorChannel(r) &&
-          isColorChannel(g) && isColorChannel(b)) {
+      if (reader.readFloat(r) && reader.readFloat(g) && reader.readFloat(b) && isColorChannel(r) && isColorChannel(g) &&
+          isColorChannel(b)) {
         settings.colors[key.slot] = Color(r, g, b);
       }
       break;
@@ -171,7 +170,7 @@ void parseValue(const FileLine& key, const std::string& value, ConfigData& setti
       // A missing holder is read as an empty one, the way an empty one is written.
       if (reader.readInt(number)) {
         const double stored = scrambleScore(number);
-        ConfigRecord& record = settings.records[key.slot];
+        HighscoreEntry& record = settings.records[key.slot];
         record.value = key.field == Field::kTime ? stored / kMillisecondsPerSecond : stored;
         record.holder = storedText(scrambleName(reader.readWord()), kMaxNameLength);
       }
@@ -217,7 +216,7 @@ void writeValue(std::ostream& out, const FileLine& key, const ConfigData& settin
       break;
     case Field::kPoints:
     case Field::kTime: {
-      const ConfigRecord& record = settings.records[key.slot];
+      const HighscoreEntry& record = settings.records[key.slot];
       const int32_t stored =
           key.field == Field::kTime ? toStoredMilliseconds(record.value) : toStoredPoints(record.value);
       out << scrambleScore(stored) << ' ' << scrambleName(storedText(record.holder, kMaxNameLength));
@@ -246,9 +245,10 @@ ConfigData parse(const std::string& text, ConfigData current) {
     parseLine(text.substr(start, end - start), current, size);
     start = end + 1;
   }
-  if (isWindowSide(size.width) && isWindowSide(size.height)) {
-    current.windowWidth = size.width;
-    current.windowHeight = size.height;
+  const shell::WindowSize read{size.width, size.height};
+  if (shell::acceptedWindowSize(read.width, read.height) == read) {
+    current.windowWidth = read.width;
+    current.windowHeight = read.height;
   }
   return current;
 }
@@ -272,7 +272,7 @@ std::string write(const ConfigData& settings) {
 void applyMissingFileDefaults(ConfigData& settings) {
   settings.name = kMissingFileName;
   settings.serverAddress = kDefaultServerAddress;
-  settings.cameraMode = kHeadCamMode;
+  settings.cameraMode = chasecamera::kHeadCam;
   settings.records[ConfigData::kFreestyle] = {0.0, kNoRecordHolder};
   settings.records[ConfigData::kDownhill] = {kNoTimeRecord, kNoRecordHolder};
   settings.records[ConfigData::kSlalom] = {kNoTimeRecord, kNoRecordHolder};

@@ -4,15 +4,11 @@
 #include <string>
 
 #include "math/color.h"
+#include "skicore/highscoreentry.h"
 
 // Everything the configuration file carries, as plain values. The game fills
 // one from its state to save and applies one after loading; the text in
 // between is this module's alone.
-struct ConfigRecord {
-  double value = 0.0;  // freestyle points, or downhill and slalom seconds
-  std::string holder;
-};
-
 struct ConfigData {
   // The body colours in the file's order: hair, skin, jacket, gloves,
   // trousers, shoes.
@@ -27,7 +23,7 @@ struct ConfigData {
   std::string serverAddress;
   // Any number read; setCameraMode turns a mode it does not know into HeadCam.
   int cameraMode = 0;
-  ConfigRecord records[kRecordCount];
+  HighscoreEntry records[kRecordCount];
 };
 
 namespace configfile {
@@ -41,13 +37,10 @@ constexpr std::size_t kMaxLineLength = 200;
 // The limits of the name and address entries; stored holders share the name's.
 constexpr std::size_t kMaxNameLength = 30;
 constexpr std::size_t kMaxAddressLength = 15;
-// Window sides the shell can open.
-constexpr int kSmallestWindowSide = 1;
-constexpr int kLargestWindowSide = 16384;
 
 // The file's text over current: every well-formed line whose value is in
 // range replaces that value, any other line leaves it as it was. Width and
-// height count only together.
+// height count only together, and only as a size the shell accepts.
 ConfigData parse(const std::string& text, ConfigData current);
 
 // The whole file for these settings. Names and the address are written as

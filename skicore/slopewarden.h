@@ -87,12 +87,17 @@ class SlopeWarden {
   // Saves and ends the process with exitCode through the exit hook.
   void saveAndQuit(int exitCode);
   static void setExitHook(ExitHook hook);
+  // The file's disguise of record holders and values; each is its own inverse.
+  static std::string scrambleName(const std::string& name);
+  static int32_t scrambleScore(int32_t score);
 
   // Network game membership and state messages (slopewarden_network.cpp).
   // Player 0 alone, not ready, with fresh per-player entries.
   void resetToSinglePlayer();
   // True when someone was removed; player 0 never is.
   bool kickPlayer(unsigned index);
+  // Every player is ready or a computer racer.
+  bool allPlayersReady() const;
   void renumberPlayers(unsigned removedIndex);
   void sendReady(unsigned index);
   void sendPlayerStates(float dt);

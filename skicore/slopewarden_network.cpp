@@ -1,4 +1,6 @@
 // Who takes part in the game, and the messages that keep a network game in step.
+#include <algorithm>
+
 #include "skicore/player.h"
 #include "skicore/slopewarden.h"
 #include "skicore/stylepoints.h"
@@ -30,6 +32,12 @@ void SlopeWarden::removePlayerAt(unsigned index) {
   startClocks.erase(startClocks.begin() + index);
   results.erase(results.begin() + index);
   viewedPlayer = 0;
+}
+
+bool SlopeWarden::allPlayersReady() const {
+  return std::all_of(players.begin(), players.end(), [](const auto& player) {
+    return player->isReady() || player->getPlayerType() == PlayerType::Bot;
+  });
 }
 
 // The messages of a network game arrive with network play; until then there

@@ -70,10 +70,11 @@ TEST_F(StartUpTest, InitSaysEveryStepInOrderAndEndsInTheMainMenu) {
             "\tLichter & Nebel...\n"
             "\t\tlade Matterhorn...\n"
             "\t\tlade Partikel Emitter...\n"
-            "Player was restarted.\n"
-            "Player has stopped.\n"
+            "Spieler was restarted.\n"
+            "Spieler has stopped.\n"
             "Fertig!\n\n");
-  EXPECT_EQ(streams.err(), "");
+  // The first start: there is no configuration file yet.
+  EXPECT_EQ(streams.err(), "Fehler: kann die Datei \"" + home.path() + "/snowvale.cfg\" nicht laden!\n");
   ASSERT_NE(shell::gameInstance, nullptr);
   EXPECT_EQ(shell::gameInstance->flags, static_cast<uint32_t>(flagMenu));
   EXPECT_TRUE(shell::gameInstance->rootMenu.isActive());

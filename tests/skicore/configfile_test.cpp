@@ -15,12 +15,11 @@ using configfile::scrambleName;
 using configfile::scrambleScore;
 using configfile::write;
 
-bool operator==(const ConfigRecord& a, const ConfigRecord& b) { return a.value == b.value && a.holder == b.holder; }
-
 void expectSameSettings(const ConfigData& actual, const ConfigData& expected) {
   EXPECT_EQ(actual.figureType, expected.figureType);
   EXPECT_EQ(actual.name, expected.name);
-  for (int i = 0; i < ConfigData::kColorCount; ++i) EXPECT_TRUE(actual.colors[i] == expected.colors[i]) << "colour " << i;
+  for (int i = 0; i < ConfigData::kColorCount; ++i)
+    EXPECT_TRUE(actual.colors[i] == expected.colors[i]) << "colour " << i;
   EXPECT_EQ(actual.windowWidth, expected.windowWidth);
   EXPECT_EQ(actual.windowHeight, expected.windowHeight);
   EXPECT_EQ(actual.serverAddress, expected.serverAddress);
@@ -51,7 +50,7 @@ ConfigData changedSettings() {
   ConfigData settings;
   settings.figureType = 0;
   settings.name = "Lina Gletscher";
-  const Color colors[ConfigData::kColorCount] = {{0.1f, 0.2f, 0.3f}, {1.0f, 0.7f, 0.0f}, {0.5f, 0.25f, 0.125f},
+  const Color colors[ConfigData::kColorCount] = {{0.1f, 0.2f, 0.3f}, {1.0f, 0.7f, 0.0f},      {0.5f, 0.25f, 0.125f},
                                                  {0.0f, 0.0f, 1.0f}, {0.333333f, 0.9f, 0.4f}, {0.6f, 0.6f, 0.6f}};
   for (int i = 0; i < ConfigData::kColorCount; ++i) settings.colors[i] = colors[i];
   settings.windowWidth = 1280;
@@ -87,9 +86,15 @@ TEST(ConfigFile, WritesTheWholeFileInItsFixedOrder) {
       "# === Sonstiges ===\n"
       "IP=192.168.10.200\n"
       "Cam=4\n"
-      "Freestyle=" + recordText(1250, "Bot Anna") + "\n"
-      "Downhill=" + recordText(65432, "Lina Gletscher") + "\n"
-      "Slalom=" + recordText(101001, "x") + "\n"
+      "Freestyle=" +
+      recordText(1250, "Bot Anna") +
+      "\n"
+      "Downhill=" +
+      recordText(65432, "Lina Gletscher") +
+      "\n"
+      "Slalom=" +
+      recordText(101001, "x") +
+      "\n"
       "# === Ende ===\n"
       "\n";
   EXPECT_EQ(write(changedSettings()), expected);
@@ -192,8 +197,8 @@ TEST(ConfigFile, NamesAndAddressesAreWrittenPrintableAndWithinTheirLimits) {
 }
 
 TEST(ConfigFile, ReadsKeysInAnyOrderAndTheLaterOfTwoWins) {
-  const ConfigData read = parse("Cam=1\nChar=0\nHoehe=768\nName=Erster\nBreite=1024\nName=Zweiter\nChar=0\n",
-                                gameDefaults());
+  const ConfigData read =
+      parse("Cam=1\nChar=0\nHoehe=768\nName=Erster\nBreite=1024\nName=Zweiter\nChar=0\n", gameDefaults());
   EXPECT_EQ(read.cameraMode, 1);
   EXPECT_EQ(read.figureType, 0);
   EXPECT_EQ(read.windowWidth, 1024);
@@ -201,9 +206,7 @@ TEST(ConfigFile, ReadsKeysInAnyOrderAndTheLaterOfTwoWins) {
   EXPECT_EQ(read.name, "Zweiter");
 }
 
-TEST(ConfigFile, TakesAnyCameraNumberForTheCameraToCheck) {
-  EXPECT_EQ(parse("Cam=3\n", gameDefaults()).cameraMode, 3);
-}
+TEST(ConfigFile, TakesAnyCameraNumberForTheCameraToCheck) { EXPECT_EQ(parse("Cam=3\n", gameDefaults()).cameraMode, 3); }
 
 TEST(ConfigFile, ReadsFilesWithWindowsLineEnds) {
   ConfigData written = changedSettings();
@@ -286,8 +289,11 @@ TEST(ConfigFile, ALineCutShortAtTheEndStillCounts) {
 }
 
 TEST(ConfigFile, HolderBytesThatDecodeUnprintableBecomeQuestionMarks) {
-  const std::string line = "Freestyle=" + std::to_string(scrambleScore(99)) + " " + scrambleName("A\x01\x7f" "B");
-  const ConfigRecord read = parse(line, gameDefaults()).records[ConfigData::kFreestyle];
+  const std::string line = "Freestyle=" + std::to_string(scrambleScore(99)) + " " +
+                           scrambleName(
+                               "A\x01\x7f"
+                               "B");
+  const HighscoreEntry read = parse(line, gameDefaults()).records[ConfigData::kFreestyle];
   EXPECT_EQ(read.value, 99.0);
   EXPECT_EQ(read.holder, "A??B");
 }

@@ -57,8 +57,8 @@ TEST(OverlayText, SpeedInKilometresPerHour) {
 }
 
 TEST(OverlayText, DownhillPercentIsHeldBetweenStartAndFinish) {
-  const std::pair<float, int> cases[] = {{0.0f, 0},   {5.0f, 0},      {-8.4f, 0},      {-8.5f, 1},
-                                         {-425.0f, 50}, {-849.0f, 99}, {-850.0f, 100}, {-2000.0f, 100},
+  const std::pair<float, int> cases[] = {{0.0f, 0},          {5.0f, 0},     {-8.4f, 0},     {-8.5f, 1},
+                                         {-425.0f, 50},      {-849.0f, 99}, {-850.0f, 100}, {-2000.0f, 100},
                                          {std::nanf(""), 0}, {-1e30f, 100}};
   for (const auto& [y, percent] : cases) EXPECT_EQ(downhillPercent(y), percent) << y;
   EXPECT_EQ(percentText(-425.0f), "50%");

@@ -143,14 +143,15 @@ TEST_F(SlopeWardenTest, StartUpSaysWhatItLoadsAndEndsInTheMainMenu) {
   streams.clear();
   game->load();
   EXPECT_EQ(streams.out(),
-            "\t\tlade Matterhorn...\n\t\tlade Partikel Emitter...\nPlayer was restarted.\nPlayer has stopped.\n");
+            "\t\tlade Matterhorn...\n\t\tlade Partikel Emitter...\nSpieler was restarted.\nSpieler has stopped.\n");
   EXPECT_EQ(streams.err(), "");
 
   EXPECT_EQ(game->flags, static_cast<uint32_t>(flagMenu));
   EXPECT_TRUE(game->rootMenu.isActive());
   ASSERT_EQ(game->players.size(), 1u);
   EXPECT_EQ(game->players[0]->getPlayerType(), PlayerType::Local);
-  EXPECT_EQ(game->players[0]->getName(), "Player");
+  // The home holds no configuration file yet: the first start's name.
+  EXPECT_EQ(game->players[0]->getName(), "Spieler");
   EXPECT_FALSE(game->players[0]->isReady());
   EXPECT_TRUE(game->players[0]->isStopped());
   EXPECT_EQ(game->players[0]->getHeading(), Vector3(-1, 0, 0));
@@ -414,7 +415,7 @@ TEST_F(SlopeWardenTest, ReturningToTheMenuDeletesTheCourseAndTheObstacles) {
   EXPECT_EQ(Rock::getInstanceCount(), 0);
   EXPECT_EQ(Tree::getInstanceCount(), 0);
   EXPECT_FALSE(glIsList(rockList));
-  EXPECT_EQ(playerNames(), std::vector<std::string>{"Player"});
+  EXPECT_EQ(playerNames(), std::vector<std::string>{"Spieler"});
   expectOneEntryPerPlayer();
   EXPECT_EQ(game->viewedPlayer, 0);
   EXPECT_EQ(game->flags, static_cast<uint32_t>(flagMenu));
@@ -476,7 +477,7 @@ TEST_F(SlopeWardenTest, AHostBackInTheLobbyRemovesEveryStandInAndKeepsTheRest) {
     testsupport::CapturedStreams quiet;
     game->resetToMenu();
   }
-  EXPECT_EQ(playerNames(), (std::vector<std::string>{"Player", "(x", "y", "Anna"}));
+  EXPECT_EQ(playerNames(), (std::vector<std::string>{"Spieler", "(x", "y", "Anna"}));
   expectOneEntryPerPlayer();
   EXPECT_EQ(game->startClocks, std::vector<int32_t>(4, 0));
   EXPECT_EQ(game->results, std::vector<double>(4, 0.0));
@@ -498,7 +499,7 @@ TEST_F(SlopeWardenTest, KickingRemovesOnlyComputerRacersBehindTheLocalPlayer) {
     testsupport::CapturedStreams quiet;
     EXPECT_TRUE(game->kickPlayer(1));
   }
-  EXPECT_EQ(playerNames(), (std::vector<std::string>{"Player", "Bert"}));
+  EXPECT_EQ(playerNames(), (std::vector<std::string>{"Spieler", "Bert"}));
   expectOneEntryPerPlayer();
 }
 
