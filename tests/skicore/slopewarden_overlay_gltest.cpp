@@ -201,6 +201,29 @@ TEST_F(OverlayTest, AFreestyleFrameCountsDownAndRanksByPoints) {
   EXPECT_EQ(findText("Fortschritt: 0%"), nullptr);
 }
 
+TEST_F(OverlayTest, TheBestHeightShowsFromTenMetresAndRisesAtMostTwoUnits) {
+  struct Case {
+    float best;
+    const char* text;
+    float y;
+    Color colour;
+  };
+  const Case cases[] = {
+      {10.0f, "10m", -1.9f, Color(1, 0, 0)},
+      {50.0f, "50m", -1.5f, Color(0.8f, 0.8f, 0)},
+      {250.0f, "250m", 0.0f, Color(0, 0.8f, 0)},
+  };
+  race(flagFreestyle);
+  game->stylePoints[0]->noteHeight(9.9f);
+  draw();
+  EXPECT_EQ(findText("9m"), nullptr);
+  for (const Case& c : cases) {
+    game->stylePoints[0]->noteHeight(c.best);
+    draw();
+    expectText(c.text, 2.55f, c.y, 0.0005f, c.colour);
+  }
+}
+
 TEST_F(OverlayTest, ASlalomFrameShowsTheCurrentGate) {
   race(flagSlalom);
   testsupport::CapturedStreams quiet;
