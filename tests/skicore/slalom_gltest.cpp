@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "skicore/chasecamera.h"
 #include "skicore/gate.h"
 #include "skicore/player.h"
 #include "skicore/rock.h"
@@ -259,7 +260,8 @@ TEST_F(SlalomTest, ASlalomStartShowsTheGatesAndTheArrow) {
   game->flags = flagSlalom | flagCountdown;
   game->countdown = 5.0f;
   racer().setPosition(Vector3());
-  game->rotateCamera(0.0f, -135.0f, 0.0f);  // look down the course
+  game->setCameraMode(chasecamera::kHeliCam);
+  game->rotateCamera(25.0f, -45.0f, 0.0f);  // look down the steep course
   for (int i = 0; i < 20; ++i) frame(100);   // the camera eases round
 
   glViewport(0, 0, testsupport::kGlWindowWidth, testsupport::kGlWindowHeight);
