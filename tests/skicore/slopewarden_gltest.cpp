@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,13 +15,11 @@
 #include "skicore/lighting.h"
 #include "skicore/player.h"
 #include "skicore/rock.h"
-#include "skicore/stylepoints.h"
 #include "skicore/terraincells.h"
 #include "skicore/tree.h"
 #include "skicore/windowsize.h"
 #include "tests/skicore/game_fixture.h"
 #include "tests/support/captured_streams.h"
-#include "tests/support/temporary_home.h"
 
 namespace {
 
