@@ -50,6 +50,7 @@ bool SlopeWarden::allPlayersReady() const {
 // This machine's list is the host's until a client renumbers it.
 unsigned SlopeWarden::hostPlayerNumber(unsigned index) const { return index; }
 
+// Without connections the messages go nowhere.
 void SlopeWarden::sendCollision(unsigned, unsigned, int) {}
 
 void SlopeWarden::sendJump(unsigned) {}
