@@ -39,3 +39,26 @@ void SlopeWarden::renumberPlayers(unsigned) {}
 void SlopeWarden::sendReady(unsigned) {}
 
 void SlopeWarden::sendPlayerStates(float) {}
+
+bool SlopeWarden::allPlayersReady() const {
+  for (const auto& player : players) {
+    if (!player->isReady() && player->getPlayerType() != PlayerType::Bot) return false;
+  }
+  return true;
+}
+
+// This machine's list is the host's until a client renumbers it.
+unsigned SlopeWarden::hostPlayerNumber(unsigned index) const { return index; }
+
+// Without connections the messages go nowhere.
+void SlopeWarden::sendCollision(unsigned, unsigned, int) {}
+
+void SlopeWarden::sendJump(unsigned) {}
+
+void SlopeWarden::sendRaceStart() {}
+
+void SlopeWarden::sendAddPlayers(int32_t) {}
+
+void SlopeWarden::sendPlayerInfo(unsigned) {}
+
+void SlopeWarden::sendBackToLobby() {}

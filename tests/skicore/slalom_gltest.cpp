@@ -27,7 +27,7 @@ constexpr int kGateCount = 5;
 
 // A slalom race past its countdown on an obstacle-free course, the local
 // racer on its way from the summit.
-class SlalomTest : public skicoretest::GameFixture {
+class SlalomTest : public skicoretest::GameTest {
  protected:
   void startSlalom(uint32_t seed) {
     startGame();
