@@ -107,6 +107,7 @@ void SlopeWarden::load() {
 
 void SlopeWarden::resetToMenu() {
   if (flags & flagMenu) return;
+  dropTextEntry();
   saveConfig();
   deleteCourse();
   obstacles.clear();

@@ -59,19 +59,41 @@ class SlopeWarden {
   void rotateCamera(float x, float y, float z);
   void addWorldOffset(float x, float y, float z);
 
-  // Race (slopewarden_race.cpp).
+  // Race: set-up (slopewarden_race.cpp) and the step (slopewarden_simulate.cpp).
   // Does nothing unless the menu is shown.
   void startRace();
+  // Every racer on the start circle, facing outwards; a negative angle
+  // (radians) draws one. Expects every racer at the summit.
+  void placePlayers(float angle);
+  // Seeds the generator with obstacleSeed: the same seed gives the same obstacles.
+  void createObstacles(unsigned count);
+  // Stops quietly at the most players a game can hold.
+  void addBots(unsigned count);
   void simulate();
+  // Degrees, positive to the left. Once the local racer has finished nothing turns.
+  void turnPlayer(float degrees, unsigned index);
+  // The file reads a holder back as one word: the name is stored printable
+  // and never empty.
+  void storeRecord(HighscoreEntry& record, double value, const std::string& holder);
 
   // Slalom course (slopewarden_slalom.cpp).
-  void buildSlalomCourse();
+  static constexpr unsigned kSlalomGateCount = 5;
+  // Replaces any earlier course, activates its first gate and makes the
+  // marker and arrow lists.
+  void buildSlalomCourse(unsigned gateCount = kSlalomGateCount);
+  // Once a frame after the countdown: moves on past passed and timed-out
+  // gates and finishes the race after the last.
   void updateGates();
 
   // Keys (slopewarden_keys.cpp).
   void handleKey(int key, int modifiers, bool isSpecial);
   void reportLeaks();
   void printTerrainStats();
+  // Closes an open text entry without storing what was typed.
+  void dropTextEntry();
+  // Esc in the menu: back one level, out of any network game.
+  void leaveMenuLevel();
+  void printPlayerReport() const;
 
   // Menus (slopewarden_menus.cpp).
   void buildMenus();
@@ -96,11 +118,19 @@ class SlopeWarden {
   void resetToSinglePlayer();
   // True when someone was removed; player 0 never is.
   bool kickPlayer(unsigned index);
-  // Every player is ready or a computer racer.
   bool allPlayersReady() const;
   void renumberPlayers(unsigned removedIndex);
   void sendReady(unsigned index);
   void sendPlayerStates(float dt);
+  // The host's number for a player of this machine's list.
+  unsigned hostPlayerNumber(unsigned index) const;
+  // Message senders; kind is an ObjectKind value.
+  void sendCollision(unsigned playerIndex, unsigned otherIndex, int kind);
+  void sendJump(unsigned index);
+  void sendRaceStart();
+  void sendAddPlayers(int32_t count);
+  void sendPlayerInfo(unsigned index);
+  void sendBackToLobby();
 
   // The world and the current race.
   std::unique_ptr<Terrain> terrain;

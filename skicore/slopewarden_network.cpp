@@ -1,6 +1,4 @@
 // Who takes part in the game, and the messages that keep a network game in step.
-#include <algorithm>
-
 #include "skicore/player.h"
 #include "skicore/slopewarden.h"
 #include "skicore/stylepoints.h"
@@ -34,12 +32,6 @@ void SlopeWarden::removePlayerAt(unsigned index) {
   viewedPlayer = 0;
 }
 
-bool SlopeWarden::allPlayersReady() const {
-  return std::all_of(players.begin(), players.end(), [](const auto& player) {
-    return player->isReady() || player->getPlayerType() == PlayerType::Bot;
-  });
-}
-
 // The messages of a network game arrive with network play; until then there
 // is nobody to tell.
 void SlopeWarden::renumberPlayers(unsigned) {}
@@ -47,3 +39,26 @@ void SlopeWarden::renumberPlayers(unsigned) {}
 void SlopeWarden::sendReady(unsigned) {}
 
 void SlopeWarden::sendPlayerStates(float) {}
+
+bool SlopeWarden::allPlayersReady() const {
+  for (const auto& player : players) {
+    if (!player->isReady() && player->getPlayerType() != PlayerType::Bot) return false;
+  }
+  return true;
+}
+
+// This machine's list is the host's until a client renumbers it.
+unsigned SlopeWarden::hostPlayerNumber(unsigned index) const { return index; }
+
+// Without connections the messages go nowhere.
+void SlopeWarden::sendCollision(unsigned, unsigned, int) {}
+
+void SlopeWarden::sendJump(unsigned) {}
+
+void SlopeWarden::sendRaceStart() {}
+
+void SlopeWarden::sendAddPlayers(int32_t) {}
+
+void SlopeWarden::sendPlayerInfo(unsigned) {}
+
+void SlopeWarden::sendBackToLobby() {}
