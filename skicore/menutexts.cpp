@@ -8,9 +8,7 @@
 namespace menutexts {
 namespace {
 
-const Vector3 kEyeCamOffset = chasecamera::offsetForMode(chasecamera::kEyeCam);
-const Vector3 kHeadCamOffset = chasecamera::offsetForMode(chasecamera::kHeadCam);
-const Vector3 kHeliCamOffset = chasecamera::offsetForMode(chasecamera::kHeliCam);
+bool isMode(Vector3 cameraOffset, int mode) { return cameraOffset == chasecamera::offsetForMode(mode); }
 
 struct SizeClassName {
   int sizeClass;
@@ -55,14 +53,14 @@ std::string timeRecordLine(const std::string& discipline, const HighscoreEntry& 
 std::string daytimeLabel(bool isNight) { return isNight ? "Uhrzeit: Nacht" : "Uhrzeit: Tag"; }
 
 std::string cameraLabel(Vector3 cameraOffset) {
-  if (cameraOffset == kEyeCamOffset) return "Kamera: EyeCam";
-  if (cameraOffset == kHeliCamOffset) return "Kamera: HeliCam";
+  if (isMode(cameraOffset, chasecamera::kEyeCam)) return "Kamera: EyeCam";
+  if (isMode(cameraOffset, chasecamera::kHeliCam)) return "Kamera: HeliCam";
   return "Kamera: HeadCam";
 }
 
 int nextCameraMode(Vector3 cameraOffset) {
-  if (cameraOffset == kEyeCamOffset) return chasecamera::kHeadCam;
-  if (cameraOffset == kHeadCamOffset) return chasecamera::kHeliCam;
+  if (isMode(cameraOffset, chasecamera::kEyeCam)) return chasecamera::kHeadCam;
+  if (isMode(cameraOffset, chasecamera::kHeadCam)) return chasecamera::kHeliCam;
   return chasecamera::kEyeCam;
 }
 
