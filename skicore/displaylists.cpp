@@ -6,16 +6,16 @@
 
 const char* const kNoListNamesLeft = "\n\t!!!!!\nKrass, keine DL's mehr frei?!?\n\t!!!!!\n\n";
 
-unsigned newListName(std::ostream& out, const char* message) {
-  unsigned list = glGenLists(1);
+unsigned newListName(std::ostream& out, const char* message, int count) {
+  unsigned list = glGenLists(count);
   if (list == 0) out << message;
   return list;
 }
 
-unsigned reuseOrNewListName(unsigned list, std::ostream& out, const char* message) {
+unsigned reuseOrNewListName(unsigned list, std::ostream& out, const char* message, int count) {
   if (glIsList(list)) {
-    glDeleteLists(list, 1);
+    glDeleteLists(list, count);
     return list;
   }
-  return newListName(out, message);
+  return newListName(out, message, count);
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "skicore/displaylists.h"
+
 namespace {
 
 constexpr float kGateRadius = 0.5f;
@@ -20,8 +22,6 @@ constexpr float kCrossbarLength = 2.2f;
 constexpr float kUpperCrossbarHeight = 2.4f;
 constexpr float kCrossbarGap = 0.4f;
 constexpr float kMarkerHeight = 3.75f;
-
-const char* const kNoListNamesLeft = "\n\t!!!!!\nKrass, keine DL's mehr frei?!?\n\t!!!!!\n\n";
 
 // An open tube of the given length around the y axis, centred on the origin.
 void drawPole(float length) {
@@ -95,14 +95,8 @@ void Gate::faceAlong(Vector3 step) {
 }
 
 void Gate::buildDisplayList() {
-  // Compiling into a name that is still a list replaces its contents.
-  if (displayList == 0 || !glIsList(displayList)) {
-    displayList = glGenLists(1);
-    if (displayList == 0) {
-      std::cout << kNoListNamesLeft;
-      return;
-    }
-  }
+  displayList = reuseOrNewListName(displayList, std::cout);
+  if (displayList == 0) return;
   glNewList(displayList, GL_COMPILE);
   const bool wasTextured = glIsEnabled(GL_TEXTURE_2D);
   glDisable(GL_TEXTURE_2D);

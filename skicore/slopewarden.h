@@ -65,7 +65,12 @@ class SlopeWarden {
   void simulate();
 
   // Slalom course (slopewarden_slalom.cpp).
-  void buildSlalomCourse();
+  static constexpr unsigned kSlalomGateCount = 5;
+  // Replaces any earlier course, activates its first gate and makes the
+  // marker and arrow lists.
+  void buildSlalomCourse(unsigned gateCount = kSlalomGateCount);
+  // Once a frame after the countdown: moves on past passed and timed-out
+  // gates and finishes the race after the last.
   void updateGates();
 
   // Keys (slopewarden_keys.cpp).
@@ -191,7 +196,8 @@ class SlopeWarden {
   void drawMenuBackground();
   void drawPreview();
 
-  // The branches of menuCallback, one per menu.
+  // Menus (slopewarden_menus.cpp, slopewarden_textentry.cpp): the branches of
+  // menuCallback, one per menu.
   using MenuBranch = void (SlopeWarden::*)(Menu* menu, unsigned index);
   void chooseMainEntry(Menu* menu, unsigned index);
   void chooseNewGameEntry(Menu* menu, unsigned index);

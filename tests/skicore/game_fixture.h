@@ -1,21 +1,19 @@
 #pragma once
-// The game object loaded for a test: a run folder of its own with tiny
-// textures and the bot names, its own home, the test clock and a fixed hour.
+// Shared by the game object's GL tests: a loaded game in a run folder of its
+// own (tiny textures, the bot names), with its own home, a test clock and a
+// fixed local hour.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/clock.h"
 #include "platform/localtime.h"
 #include "skicore/bot.h"
-#include "skicore/player.h"
 #include "skicore/slopewarden.h"
 #include "skicore/stylepoints.h"
-#include "skicore/terrain.h"
 #include "tests/skicore/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/temporary_home.h"
@@ -26,15 +24,15 @@ constexpr int32_t kStartClock = 5000;
 constexpr int64_t kStartSeconds = 1234567;
 constexpr int kNoon = 12;
 
-class GameTest : public ::testing::Test {
+class GameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::useTestClock(kStartClock, kStartSeconds);
     platform::setTestLocalHour(kNoon);
     // Tiny textures in the game's colours, stored blue first.
-    skicoretest::writeSolidBmp(folder.texture("snow.bmp"), 4, 4, 255, 255, 255);
-    skicoretest::writeSolidBmp(folder.texture("rock.bmp"), 4, 4, 150, 150, 150);
-    skicoretest::writeSolidBmp(folder.texture("tree.bmp"), 4, 4, 40, 160, 40);
+    writeSolidBmp(folder.texture("snow.bmp"), 4, 4, 255, 255, 255);
+    writeSolidBmp(folder.texture("rock.bmp"), 4, 4, 150, 150, 150);
+    writeSolidBmp(folder.texture("tree.bmp"), 4, 4, 40, 160, 40);
     std::ofstream("namelist.txt") << "Anna\nBert\n";
   }
 
@@ -70,25 +68,8 @@ class GameTest : public ::testing::Test {
     return static_cast<Bot&>(*game->players.back());
   }
 
-  // On the ground at (x, z), where a step leaves a standing racer in place.
-  void placeOnGround(Player& player, float x, float z) {
-    player.setPosition(Vector3(x, -game->terrain->getHeightAboveGround(Vector3(x, 0.0f, z)), z));
-  }
-
-  std::vector<std::string> playerNames() const {
-    std::vector<std::string> names;
-    for (const auto& player : game->players) names.push_back(player->getName());
-    return names;
-  }
-
-  void expectOneEntryPerPlayer() const {
-    EXPECT_EQ(game->startClocks.size(), game->players.size());
-    EXPECT_EQ(game->results.size(), game->players.size());
-    EXPECT_EQ(game->stylePoints.size(), game->players.size());
-  }
-
   testsupport::TemporaryHome home;
-  skicoretest::GameFolder folder;
+  GameFolder folder;
   std::unique_ptr<SlopeWarden> game;
 };
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,18 +15,17 @@
 #include "skicore/lighting.h"
 #include "skicore/player.h"
 #include "skicore/rock.h"
-#include "skicore/stylepoints.h"
 #include "skicore/terraincells.h"
 #include "skicore/tree.h"
 #include "skicore/windowsize.h"
 #include "tests/skicore/game_fixture.h"
 #include "tests/support/captured_streams.h"
-#include "tests/support/temporary_home.h"
 
 namespace {
 
 using skicoretest::kStartClock;
 using skicoretest::kStartSeconds;
+
 
 std::vector<float> getFloats(GLenum name, int count) {
   std::vector<float> v(16);
@@ -68,7 +66,20 @@ class ProbeMenu : public Menu {
   std::vector<float> drawnUnder;
 };
 
-class SlopeWardenTest : public skicoretest::GameTest {};
+class SlopeWardenTest : public skicoretest::GameFixture {
+ protected:
+  std::vector<std::string> playerNames() const {
+    std::vector<std::string> names;
+    for (const auto& player : game->players) names.push_back(player->getName());
+    return names;
+  }
+
+  void expectOneEntryPerPlayer() const {
+    EXPECT_EQ(game->startClocks.size(), game->players.size());
+    EXPECT_EQ(game->results.size(), game->players.size());
+    EXPECT_EQ(game->stylePoints.size(), game->players.size());
+  }
+};
 
 TEST_F(SlopeWardenTest, StartUpSaysWhatItLoadsAndEndsInTheMainMenu) {
   shell::setWindowSize(1024, 768);

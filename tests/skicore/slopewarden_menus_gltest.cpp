@@ -32,17 +32,17 @@ std::vector<std::string> labelsOf(const Menu& menu) {
 }
 
 // The tree with every menu calling the game, as the shell sets it up.
-class MenuTreeTest : public skicoretest::GameTest {
+class MenuTreeTest : public skicoretest::GameFixture {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    GameFixture::SetUp();
     currentGame = &game;
     SlopeWarden::setMenuForwarder(forwardToCurrentGame);
   }
 
   void TearDown() override {
     SlopeWarden::setMenuForwarder(nullptr);
-    GameTest::TearDown();
+    GameFixture::TearDown();
   }
 
   Menu* shown() { return game->rootMenu.getActiveMenu(); }
