@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   // window manager closes the window: GLUT must not exit on its own.
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
   SlopeWarden::setExitHook(shell::endProcess);
+  SlopeWarden::setMenuForwarder(shell::forwardMenuCallback);
 
   shell::init();
 

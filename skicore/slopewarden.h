@@ -95,7 +95,10 @@ class SlopeWarden {
   void leaveMenuLevel();
   void printPlayerReport() const;
 
-  // Menus (slopewarden_menus.cpp).
+  // Menus (slopewarden_menus.cpp, the text entries in slopewarden_textentry.cpp).
+  // Every menu calls the forwarder, which passes the choice on to the game
+  // object's menuCallback; the shell installs it before the menus are built.
+  static void setMenuForwarder(MenuCallback forwarder);
   void buildMenus();
   void menuCallback(Menu* menu, unsigned index);
 
@@ -131,6 +134,11 @@ class SlopeWarden {
   void sendAddPlayers(int32_t count);
   void sendPlayerInfo(unsigned index);
   void sendBackToLobby();
+  // What the entries of the network menus do (slopewarden_networkmenus.cpp):
+  // "Netzwerkspiel", "Teilnehmen" apart from its address entry, and the lobby.
+  void chooseNetworkGameEntry(Menu* menu, unsigned index);
+  void chooseConnectEntry(Menu* menu, unsigned index);
+  void chooseLobbyEntry(Menu* menu, unsigned index);
 
   // The world and the current race.
   std::unique_ptr<Terrain> terrain;
@@ -217,4 +225,27 @@ class SlopeWarden {
   void tickMenu();
   void drawMenuBackground();
   void drawPreview();
+
+  // Menus (slopewarden_menus.cpp, slopewarden_textentry.cpp): the branches of
+  // menuCallback, one per menu.
+  using MenuBranch = void (SlopeWarden::*)(Menu* menu, unsigned index);
+  void chooseMainEntry(Menu* menu, unsigned index);
+  void chooseNewGameEntry(Menu* menu, unsigned index);
+  void chooseJoinEntry(Menu* menu, unsigned index);
+  void chooseOptionsEntry(Menu* menu, unsigned index);
+  void chooseHighscoreEntry(Menu* menu, unsigned index);
+  void chooseClearHighscoreEntry(Menu* menu, unsigned index);
+  void choosePlayerEntry(Menu* menu, unsigned index);
+  void chooseVideoEntry(Menu* menu, unsigned index);
+  void chooseCreditsEntry(Menu* menu, unsigned index);
+  void chooseQuitEntry(Menu* menu, unsigned index);
+  // Closes the menu and opens its parent.
+  static void goBack(Menu* menu);
+  void showRecordLines(Menu* highscoreMenu);
+  void startDiscipline(uint32_t discipline);
+  // The first choice of a text entry opens it, the next closes and stores it.
+  enum class TextEntry { name, serverAddress };
+  void chooseTextEntry(Menu* menu, unsigned index, TextEntry which);
+  void openTextEntry(MenuItem* entry, TextEntry which);
+  void closeTextEntry(TextEntry which);
 };

@@ -43,11 +43,11 @@ void getScreenFlags(int& sizeClass, bool& isWidescreen) {
   }
 }
 
-WindowSize screenModeSize(int sizeClass) {
+WindowSize screenModeSize(int sizeClass, bool isWidescreen) {
   for (const ScreenMode& mode : kScreenModes) {
-    if (mode.sizeClass == sizeClass && !mode.isWidescreen) return mode.size;
+    if (mode.sizeClass == sizeClass && mode.isWidescreen == isWidescreen) return mode.size;
   }
-  return kDefaultWindowSize;
+  return screenModeSize(1, isWidescreen);
 }
 
 void applyScreenMode(int sizeClass) {

@@ -22,9 +22,10 @@ void setWindowSize(int width, int height);
 // widescreen flag of the stored size.
 void getScreenFlags(int& sizeClass, bool& isWidescreen);
 
-// The 4:3 size of a size class: 2 is 1024 x 768, 4 is 1280 x 1024, any other
-// 800 x 600.
-WindowSize screenModeSize(int sizeClass);
+// The size of a size class, 4:3 unless widescreen: 2 is 1024 x 768 (wide
+// 1280 x 800), 4 is 1280 x 1024 (wide 1680 x 1050), any other 800 x 600
+// (wide 960 x 600).
+WindowSize screenModeSize(int sizeClass, bool isWidescreen = false);
 // Resizes the window to screenModeSize, only when that differs from the
 // stored size.
 void applyScreenMode(int sizeClass);

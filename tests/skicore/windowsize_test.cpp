@@ -34,6 +34,11 @@ TEST(WindowSize, ScreenModeSizes) {
       {0, {800, 600}}, {1, {800, 600}}, {2, {1024, 768}}, {3, {800, 600}}, {4, {1280, 1024}}, {-7, {800, 600}},
   };
   for (const auto& [sizeClass, size] : cases) EXPECT_TRUE(shell::screenModeSize(sizeClass) == size) << sizeClass;
+  const std::pair<int, shell::WindowSize> wideCases[] = {
+      {0, {960, 600}}, {1, {960, 600}}, {2, {1280, 800}}, {4, {1680, 1050}}, {5, {960, 600}},
+  };
+  for (const auto& [sizeClass, size] : wideCases)
+    EXPECT_TRUE(shell::screenModeSize(sizeClass, true) == size) << "wide " << sizeClass;
 }
 
 TEST(WindowSize, OnlySidesFrom1To16384AreAccepted) {

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+// Closing a text entry of the menus (the player name, the server address):
+// what is stored and whether the settings changed. The key handler lets
+// anything be typed, with no limit; the limits and the defaults apply here.
+namespace textentry {
+
+struct Rule {
+  const char* prompt;     // the fixed start of the label
+  size_t limit;           // longer texts are cut to their first limit bytes
+  const char* emptyText;  // stored for an empty text
+  // The name shows and compares its default like a typed text; an empty
+  // address stays empty for the comparison with the old value.
+  bool isEmptyTextReplaced;
+};
+
+inline constexpr Rule kNameRule{"Name: ", 30, "Spieler", true};
+inline constexpr Rule kServerAddressRule{"IP-Adresse: ", 15, "127.0.0.1", false};
+
+struct Closed {
+  std::string stored;
+  bool isChanged;  // the text differs from the value before the entry was opened
+};
+
+// Control bytes and DEL become '?': they would break the line-based
+// configuration file and the one-word record holder.
+Closed close(const std::string& typed, const std::string& backup, const Rule& rule);
+
+// The label while typing: prompt, text and a cursor.
+std::string editingLabel(const Rule& rule, const std::string& text);
+
+}  // namespace textentry
