@@ -2,6 +2,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,7 @@ TEST_F(MenuTreeTest, TheTreeHoldsEveryMenuWithItsTitleParentAndEntries) {
        "Spieler",
        "Optionen",
        {"Spieler: Carver", "Haarfarbe", "Hautfarbe", "Jacke", "Handschuhe", "Hose", "Schuhe", "Kamera: HeadCam",
-        "Name: Player", "Fertig"}},
+        "Name: Spieler", "Fertig"}},  // the first start's name: no configuration file yet
       {{2, 1}, "Video", "Optionen", {"Bildschirm: ???", "Widescreen: ???", "Fertig"}},
       {{2, 2}, "Credits", "Optionen", credits},
       {{2, 3},
@@ -197,8 +198,10 @@ TEST_F(MenuTreeTest, TheNameEntryOpensTypesAndStores) {
       {"too long", std::string(40, 'n'), std::string(30, 'n'), true},
       {"a tab", "An\tna", "An?na", true},
   };
+  const std::string configFile = home.path() + "/snowvale.cfg";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove(configFile);
     {
       testsupport::CapturedStreams quiet;
       game->players[0]->setName("Player");
@@ -227,7 +230,9 @@ TEST_F(MenuTreeTest, TheNameEntryOpensTypesAndStores) {
     EXPECT_EQ(game->editText, "");
     EXPECT_EQ(game->editPrompt, "");
     EXPECT_EQ(game->editBackup, "");
-    EXPECT_EQ(game->configDirty, c.isDirty);
+    // A changed name is saved at once.
+    EXPECT_EQ(std::filesystem::exists(configFile), c.isDirty);
+    EXPECT_FALSE(game->configDirty);
 
     choose({9});
     EXPECT_FALSE(game->flags & flagPreview);
@@ -249,8 +254,10 @@ TEST_F(MenuTreeTest, TheServerAddressEntryStoresTheDefaultForAnEmptyText) {
       {"too long", "127.0.0.1", "192.168.100.200:2143", "192.168.100.200", true},
       {"unchanged", "10.0.0.7", "10.0.0.7", "10.0.0.7", false},
   };
+  const std::string configFile = home.path() + "/snowvale.cfg";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove(configFile);
     game->serverAddress = c.before;
     chooseFromTop({1, 1});
     game->configDirty = false;
@@ -261,7 +268,9 @@ TEST_F(MenuTreeTest, TheServerAddressEntryStoresTheDefaultForAnEmptyText) {
     EXPECT_EQ(game->serverAddress, c.stored);
     EXPECT_EQ(label(0), "IP-Adresse: " + c.stored);
     EXPECT_EQ(game->editedEntry, nullptr);
-    EXPECT_EQ(game->configDirty, c.isDirty);
+    // A changed address is saved at once.
+    EXPECT_EQ(std::filesystem::exists(configFile), c.isDirty);
+    EXPECT_FALSE(game->configDirty);
   }
 }
 
@@ -373,12 +382,15 @@ TEST_F(MenuTreeTest, ClearingTheRecordsNeedsOkAndEitherWayShowsTheLines) {
   EXPECT_EQ(game->freestyleRecord.value, 1250.0);
   EXPECT_FALSE(game->configDirty);
 
+  std::filesystem::remove(home.path() + "/snowvale.cfg");
   choose({3, 1});
   EXPECT_EQ(shown()->getTitle(), "Highscore");
   EXPECT_EQ(labelsOf(*shown()), (Labels{"Freestyle: Niemand - 0 SP", "Downhill: Niemand - 3:00.00",
                                         "Slalom: Niemand - 3:00.00", "Highscore leeren", "Fertig"}));
   EXPECT_EQ(game->downhillRecord.holder, "Niemand");
-  EXPECT_TRUE(game->configDirty);
+  // Cleared records are saved at once.
+  EXPECT_TRUE(std::filesystem::exists(home.path() + "/snowvale.cfg"));
+  EXPECT_FALSE(game->configDirty);
 
   choose({4, 2, 0});  // back, then the credits, and any line returns
   EXPECT_EQ(shown()->getTitle(), "Optionen");
