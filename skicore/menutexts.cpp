@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "skicore/chasecamera.h"
-#include "skicore/clockformat.h"
+#include "skicore/overlaytext.h"
 
 namespace menutexts {
 namespace {
@@ -47,7 +47,7 @@ std::string freestyleRecordLine(const HighscoreEntry& record) {
 }
 
 std::string timeRecordLine(const std::string& discipline, const HighscoreEntry& record) {
-  return discipline + ": " + record.holder + " - " + clockformat::clockLong(record.value);
+  return discipline + ": " + record.holder + " - " + overlaytext::clockLong(record.value);
 }
 
 std::string daytimeLabel(bool isNight) { return isNight ? "Uhrzeit: Nacht" : "Uhrzeit: Tag"; }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "math/vector3.h"
+#include "skicore/racerules.h"
 
 // The numbers and texts of the head-up display, apart from OpenGL. Speeds,
 // heights, positions and results may come from peers as any float, so every
@@ -28,7 +29,6 @@ std::string countdownText(float secondsLeft);
 std::string speedText(float metresPerSecond);
 
 // How much of the downhill course lies behind a racer at height y, 0 to 100.
-constexpr float kFinishDepth = -850.0f;
 int downhillPercent(float y);
 std::string percentText(float y);
 

@@ -7,6 +7,7 @@
 #include "skicore/gate.h"
 #include "skicore/player.h"
 #include "skicore/printablename.h"
+#include "skicore/racerules.h"
 #include "skicore/slopewarden.h"
 #include "skicore/stylepoints.h"
 #include "skicore/terrain.h"
@@ -14,8 +15,7 @@
 namespace {
 
 constexpr float kFreestyleSeconds = 90.0f;
-constexpr float kFinishHeight = -850.0f;
-constexpr double kMissedGatePenalty = 10.0;
+
 constexpr float kFullJumpCharge = 0.95f;
 constexpr int kFullJumpBonus = 100;
 constexpr float kCrashedLandingSpeed = 0.1f;
@@ -102,7 +102,7 @@ void SlopeWarden::simulate() {
 
     if (player.isStopped()) continue;
     const bool isOutOfTime = (flags & flagFreestyle) && secondsSince(startClocks[i]) > kFreestyleSeconds;
-    if (!isOutOfTime && !(player.getPosition().y < kFinishHeight)) continue;
+    if (!isOutOfTime && !(player.getPosition().y < kFinishDepth)) continue;
     player.stop(0.0f);
 
     if (i == 0) flags |= flagFinished;

@@ -11,6 +11,7 @@
 #include "platform/random.h"
 #include "skicore/displaylists.h"
 #include "skicore/gate.h"
+#include "skicore/racerules.h"
 #include "skicore/glsteps.h"
 #include "skicore/player.h"
 #include "skicore/slopewarden.h"
@@ -21,7 +22,6 @@ namespace {
 // The first gate stands this far from the summit; each further one twice as far.
 constexpr float kFirstGateDistance = 15.0f;
 constexpr float kGateJitter = 5.0f;
-constexpr double kMissedGatePenalty = 10.0;  // seconds
 constexpr float kStopDelayAfterFinish = 2.0f;
 const Color kCoursePoleColor(0.6f, 0.3f, 0.0f);
 const char* const kAllGatesPassed = "Gewonnen, alle Tore durchlaufen!\n";

@@ -5,18 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "skicore/clockformat.h"
 
 namespace {
-
-TEST(ClockFormat, MinutesAndSecondsWithTwoDecimals) {
-  const std::pair<double, const char*> cases[] = {
-      {180.0, "3:00.00"}, {65.5, "1:05.50"},    {45.2, "0:45.20"},  {9.5, "0:09.50"},
-      {60.0, "1:00.00"},  {59.999, "1:00.00"}, {0.0, "0:00.00"},   {6000.0, "99:59.99"},
-      {-3.0, "0:00.00"},  {std::nan(""), "0:00.00"}, {std::numeric_limits<double>::infinity(), "99:59.99"},
-  };
-  for (const auto& [seconds, text] : cases) EXPECT_EQ(clockformat::clockLong(seconds), text) << seconds;
-}
 
 TEST(MenuTexts, RecordLines) {
   EXPECT_EQ(menutexts::freestyleRecordLine({0.0, "Niemand"}), "Freestyle: Niemand - 0 SP");

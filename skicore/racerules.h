@@ -1,0 +1,10 @@
+#pragma once
+
+// Rules of the disciplines that the simulation, the slalom course and the
+// head-up display all apply.
+
+// A downhill racer finishes this far below the summit (metres, y).
+constexpr float kFinishDepth = -850.0f;
+
+// Seconds added to a slalom result for each gate that timed out.
+constexpr double kMissedGatePenalty = 10.0;
