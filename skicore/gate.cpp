@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "skicore/displaylists.h"
+#include "skicore/glsteps.h"
 
 namespace {
 
@@ -118,10 +119,7 @@ void Gate::buildDisplayList() {
 
 void Gate::draw() {
   glPushMatrix();
-  glTranslatef(position.x, position.y, position.z);
-  glRotatef(rotation.x, 1.0f, 0.0f, 0.0f);
-  glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
-  glRotatef(rotation.z, 0.0f, 0.0f, 1.0f);
+  glsteps::place(position, rotation);
   if (glIsList(displayList)) glCallList(displayList);
   if (active && markerList != 0 && glIsList(markerList)) {
     glTranslatef(0.0f, kMarkerHeight, 0.0f);

@@ -1,6 +1,8 @@
 #pragma once
 #include <GL/gl.h>
 
+#include "math/vector3.h"
+
 // Short names for the matrix steps the figures are described in.
 namespace glsteps {
 
@@ -9,5 +11,13 @@ inline void scaleBy(float x, float y, float z) { glScalef(x, y, z); }
 inline void rotateX(float degrees) { glRotatef(degrees, 1.0f, 0.0f, 0.0f); }
 inline void rotateY(float degrees) { glRotatef(degrees, 0.0f, 1.0f, 0.0f); }
 inline void rotateZ(float degrees) { glRotatef(degrees, 0.0f, 0.0f, 1.0f); }
+
+// Where a mesh or world object stands: moved there, then turned about x, y and z.
+inline void place(Vector3 position, Vector3 rotation) {
+  translate(position.x, position.y, position.z);
+  rotateX(rotation.x);
+  rotateY(rotation.y);
+  rotateZ(rotation.z);
+}
 
 }  // namespace glsteps

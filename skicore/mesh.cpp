@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "imgkit/bmpimage.h"
+#include "skicore/glsteps.h"
 #include "skicore/textureupload.h"
 
 Mesh::Mesh() : texture(std::make_unique<BmpImage>()) {}
@@ -13,10 +14,7 @@ Mesh::Mesh() : texture(std::make_unique<BmpImage>()) {}
 Mesh::~Mesh() = default;
 
 void Mesh::applyTransform() const {
-  glTranslatef(position.x, position.y, position.z);
-  glRotatef(rotation.x, 1.0f, 0.0f, 0.0f);
-  glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
-  glRotatef(rotation.z, 0.0f, 0.0f, 1.0f);
+  glsteps::place(position, rotation);
 }
 
 void Mesh::draw() {

@@ -7,6 +7,7 @@
 
 #include "skicore/boarder.h"
 #include "skicore/carver.h"
+#include "skicore/glsteps.h"
 #include "skicore/printablename.h"
 #include "skicore/stroketext.h"
 
@@ -125,10 +126,7 @@ bool Player::takeJumped() {
 
 void Player::draw() {
   glPushMatrix();
-  glTranslatef(position.x, position.y, position.z);
-  glRotatef(rotation.x, 1.0f, 0.0f, 0.0f);
-  glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
-  glRotatef(rotation.z, 0.0f, 0.0f, 1.0f);
+  glsteps::place(position, rotation);
   // The figure faces -x: its nose dips along a downhill motion.
   float tilt = steepness(airHeading);
   if (airHeading.y > 0.0f) tilt = -tilt;

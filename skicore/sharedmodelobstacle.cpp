@@ -4,6 +4,7 @@
 #include <GL/glut.h>
 
 #include "skicore/displaylists.h"
+#include "skicore/glsteps.h"
 
 namespace {
 constexpr float kFullTurn = 360.0f;
@@ -36,10 +37,7 @@ void drawObstacle(const WorldObject& object, unsigned displayList, const Obstacl
   const Vector3 position = object.getPosition();
   const Vector3 rotation = object.getRotation();
   glPushMatrix();
-  glTranslatef(position.x, position.y, position.z);
-  glRotatef(rotation.x, 1.0f, 0.0f, 0.0f);
-  glRotatef(rotation.y, 0.0f, 1.0f, 0.0f);
-  glRotatef(rotation.z, 0.0f, 0.0f, 1.0f);
+  glsteps::place(position, rotation);
   if (glIsList(displayList)) glCallList(displayList);
   // The raster position takes the current colour, so the colour comes first.
   kind.labelColor.apply();

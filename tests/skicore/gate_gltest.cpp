@@ -36,11 +36,6 @@ unsigned makeMarkerList() {
   return list;
 }
 
-struct Pixel {
-  int x;
-  int y;  // row 0 at the top
-};
-
 // The game's projection and culling, unlit so that colours show exactly; the
 // eye stands 10 m in front of the gate's plane, looking along -z.
 class GatePicture : public ::testing::Test {
@@ -73,20 +68,13 @@ class GatePicture : public ::testing::Test {
     return testsupport::readFramebuffer();
   }
 
-  static Pixel project(Vector3 world) {
-    GLdouble modelview[16], projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLdouble wx, wy, wz;
-    gluProject(world.x, world.y, world.z, modelview, projection, viewport, &wx, &wy, &wz);
-    return {static_cast<int>(std::lround(wx)), kGlWindowHeight - 1 - static_cast<int>(std::lround(wy))};
+  static testsupport::WindowPixel project(Vector3 world) {
+    return testsupport::projectToWindow(world.x, world.y, world.z);
   }
 
   static bool hasColour(const std::vector<uint8_t>& rgb, Vector3 world, Color c) {
-    const Pixel p = project(world);
-    const uint8_t* v = &rgb[(static_cast<size_t>(p.y) * kGlWindowWidth + p.x) * 3];
+    const testsupport::WindowPixel p = project(world);
+    const uint8_t* v = &rgb[(static_cast<size_t>(p.row) * kGlWindowWidth + p.column) * 3];
     auto near = [](uint8_t value, float wanted) { return std::abs(value - wanted * 255.0f) <= 2.0f; };
     return near(v[0], c.r) && near(v[1], c.g) && near(v[2], c.b);
   }

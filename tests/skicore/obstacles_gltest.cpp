@@ -95,20 +95,12 @@ class ObstacleGl : public ::testing::Test {
     gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, 0, 1, 0);
   }
 
-  // Window pixel (column, row from the top) of a world point.
-  static std::pair<int, int> project(Vector3 world) {
-    GLdouble modelview[16], projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLdouble wx, wy, wz;
-    gluProject(world.x, world.y, world.z, modelview, projection, viewport, &wx, &wy, &wz);
-    return {static_cast<int>(std::lround(wx)), kGlWindowHeight - 1 - static_cast<int>(std::lround(wy))};
+  static testsupport::WindowPixel project(Vector3 world) {
+    return testsupport::projectToWindow(world.x, world.y, world.z);
   }
 
-  static Rgb pixel(const std::vector<uint8_t>& rgb, std::pair<int, int> at) {
-    const uint8_t* p = &rgb[(static_cast<size_t>(at.second) * kGlWindowWidth + at.first) * 3];
+  static Rgb pixel(const std::vector<uint8_t>& rgb, testsupport::WindowPixel at) {
+    const uint8_t* p = &rgb[(static_cast<size_t>(at.row) * kGlWindowWidth + at.column) * 3];
     return {p[0], p[1], p[2]};
   }
 

@@ -2,7 +2,9 @@
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <GL/glu.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +41,17 @@ std::vector<uint8_t> readFramebuffer(int width, int height) {
   for (int y = 0; y < height; ++y)
     std::memcpy(&topDown[y * row], &bottomUp[(height - 1 - y) * row], row);
   return topDown;
+}
+
+WindowPixel projectToWindow(float x, float y, float z) {
+  GLdouble modelview[16], projection[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  GLdouble wx, wy, wz;
+  gluProject(x, y, z, modelview, projection, viewport, &wx, &wy, &wz);
+  return {static_cast<int>(std::lround(wx)), kGlWindowHeight - 1 - static_cast<int>(std::lround(wy))};
 }
 
 }  // namespace testsupport

@@ -17,6 +17,13 @@ void openGlWindow();
 // The back buffer as RGB bytes, row 0 at the top.
 std::vector<uint8_t> readFramebuffer(int width = kGlWindowWidth, int height = kGlWindowHeight);
 
+// Where a point lands in the window under the current matrices and viewport.
+struct WindowPixel {
+  int column;
+  int row;  // row 0 at the top, as in readFramebuffer
+};
+WindowPixel projectToWindow(float x, float y, float z);
+
 // Saves RGB bytes (row 0 at the top) as <build>/artefacts/<name>.png and
 // returns the path.
 std::string saveArtefactPng(const std::string& name, int width, int height, const std::vector<uint8_t>& rgb);
