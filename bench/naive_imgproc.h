@@ -43,33 +43,42 @@ inline std::unique_ptr<ImageBase> downsample(const ImageBase& image, const int f
   return result;
 }
 
-// Mirrors along x and y.
-inline std::unique_ptr<ImageBase> flipXY(const ImageBase& image) {
+// Every value copied to the place that to(x, y, z, dim) gives it in a new
+// image of sizes newDim.
+template <typename Place>
+std::unique_ptr<ImageBase> moved(const ImageBase& image, const int newDim[4], Place to) {
   const int dim[4] = {image.getDim(0), image.getDim(1), image.getDim(2), image.getDim(3)};
-  std::unique_ptr<ImageBase> result = imageLike(image, dim);
+  std::unique_ptr<ImageBase> result = imageLike(image, newDim);
   for (int t = 0; t < dim[3]; ++t)
     for (int z = 0; z < dim[2]; ++z)
       for (int y = 0; y < dim[1]; ++y)
         for (int x = 0; x < dim[0]; ++x)
           for (int c = 0; c < image.getChannels(); ++c) {
-            result->setValue(image.getValue(x, y, z, t, c), dim[0] - 1 - x, dim[1] - 1 - y, z, t, c);
+            int place[3];
+            to(x, y, z, dim, place);
+            result->setValue(image.getValue(x, y, z, t, c), place[0], place[1], place[2], t, c);
           }
   return result;
 }
 
+// Mirrors along x and y.
+inline std::unique_ptr<ImageBase> flipXY(const ImageBase& image) {
+  const int dim[4] = {image.getDim(0), image.getDim(1), image.getDim(2), image.getDim(3)};
+  return moved(image, dim, [](int x, int y, int z, const int* size, int* place) {
+    place[0] = size[0] - 1 - x;
+    place[1] = size[1] - 1 - y;
+    place[2] = z;
+  });
+}
+
 // A quarter turn about z: (x, y, z) goes to (y, W - 1 - x, z).
 inline std::unique_ptr<ImageBase> rotateAboutZ(const ImageBase& image) {
-  const int dim[4] = {image.getDim(0), image.getDim(1), image.getDim(2), image.getDim(3)};
-  const int turned[4] = {dim[1], dim[0], dim[2], dim[3]};
-  std::unique_ptr<ImageBase> result = imageLike(image, turned);
-  for (int t = 0; t < dim[3]; ++t)
-    for (int z = 0; z < dim[2]; ++z)
-      for (int y = 0; y < dim[1]; ++y)
-        for (int x = 0; x < dim[0]; ++x)
-          for (int c = 0; c < image.getChannels(); ++c) {
-            result->setValue(image.getValue(x, y, z, t, c), y, dim[0] - 1 - x, z, t, c);
-          }
-  return result;
+  const int turned[4] = {image.getDim(1), image.getDim(0), image.getDim(2), image.getDim(3)};
+  return moved(image, turned, [](int x, int y, int z, const int* size, int* place) {
+    place[0] = y;
+    place[1] = size[0] - 1 - x;
+    place[2] = z;
+  });
 }
 
 inline void invert(ImageBase& image) {
@@ -86,6 +95,7 @@ template <typename Out>
 std::vector<Out> texture(const ImageBase& image, double scale) {
   const int channels = image.getChannels();
   std::vector<Out> texels;
+  texels.reserve(static_cast<size_t>(image.getDim(0)) * image.getDim(1) * image.getDim(2) * channels);
   for (int z = 0; z < image.getDim(2); ++z)
     for (int y = 0; y < image.getDim(1); ++y)
       for (int x = 0; x < image.getDim(0); ++x)
@@ -97,9 +107,11 @@ std::vector<Out> texture(const ImageBase& image, double scale) {
 
 inline std::vector<unsigned char> slice8(const ImageBase& image, int slice, int k) {
   std::vector<unsigned char> bytes;
+  bytes.reserve(static_cast<size_t>(image.getDim(0)) * image.getDim(1));
   for (int y = 0; y < image.getDim(1); ++y)
     for (int x = 0; x < image.getDim(0); ++x) {
-      bytes.push_back(levelOf<unsigned char>(image.getValue(x, y, slice, 0, k), image.getMin(k), image.getMax(k), 255.0));
+      const float value = image.getValue(x, y, slice, 0, k);
+      bytes.push_back(levelOf<unsigned char>(value, image.getMin(k), image.getMax(k), 255.0));
     }
   return bytes;
 }

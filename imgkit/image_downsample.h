@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "imgkit/channelcount.h"
 #include "imgkit/image.h"
 #include "imgkit/refusal.h"
 #include "imgkit/valuebuffer.h"
@@ -15,8 +16,9 @@
 // whole block are left out. A block is summed as float with t outermost and x
 // innermost; the sums of one destination row run side by side over each
 // source row, which keeps that order for every single sum.
-template <typename T>
-void boxMeans(const T* src, const int dim[4], int channels, const int factor[4], const int size[4], T* dst) {
+template <int kChannels, typename T>
+void boxMeansOf(const T* src, const int dim[4], int runtimeChannels, const int factor[4], const int size[4], T* dst) {
+  const int channels = channelCount<kChannels>(runtimeChannels);
   const int64_t stride = static_cast<int64_t>(dim[0]) * channels;
   const int64_t sliceSize = stride * dim[1];
   const int64_t frameSize = sliceSize * dim[2];
@@ -45,6 +47,11 @@ void boxMeans(const T* src, const int dim[4], int channels, const int factor[4],
       }
     }
   }
+}
+
+template <typename T>
+void boxMeans(const T* src, const int dim[4], int channels, const int factor[4], const int size[4], T* dst) {
+  withChannelCount(channels, [&](auto fixed) { boxMeansOf<decltype(fixed)::value>(src, dim, channels, factor, size, dst); });
 }
 
 template <typename T>
@@ -77,8 +84,7 @@ ImageBase* Image<T>::downsample(int fx, int fy, int fz, int ft, bool newImage) {
     return nullptr;
   }
   if (reduced) boxMeans(m_data, m_dim, m_channels, factor, size, reduced);
-  freeData();
-  m_data = reduced;
+  setData(reduced);
   setGeometry(size);
   setSpacing(fx * m_spacing[0], fy * m_spacing[1], fz * m_spacing[2], ft * m_spacing[3]);
   if (m_verbose) {

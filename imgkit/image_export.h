@@ -3,7 +3,6 @@
 // texture data in a buffer the caller owns. Included only by image.cpp.
 #include <algorithm>
 #include <new>
-#include <vector>
 
 #include "imgkit/image.h"
 #include "imgkit/poweroftwo.h"
@@ -31,7 +30,8 @@ Out* exportBuffer(const char* operation, Out* buffer, int64_t entries) {
 }
 
 // Every channel of the first volume, interleaved like the image, rows padded
-// to w and slices to h rows, everything past the image 0.
+// to w and slices to h rows, everything past the image 0. One channel at a
+// time, so the scaling of its range stays in registers.
 template <typename T, typename Out>
 Out* textureOf(const char* operation, const Image<T>& image, Out* buffer, bool pow2, double scale) {
   const VolumeView<T> volume(image);
@@ -48,18 +48,16 @@ Out* textureOf(const char* operation, const Image<T>& image, Out* buffer, bool p
   std::fill_n(buffer, entries, Out{0});
 
   const int channels = volume.channels;
-  std::vector<float> min(static_cast<size_t>(channels));
-  std::vector<float> max(static_cast<size_t>(channels));
   for (int m = 0; m < channels; ++m) {
-    min[m] = image.getMin(m);
-    max[m] = image.getMax(m);
-  }
-  for (int64_t z = 0; z < volume.dim[2]; ++z) {
-    for (int64_t y = 0; y < volume.dim[1]; ++y) {
-      const T* value = volume.voxel(0, y, z);
-      Out* texel = buffer + (y + h * z) * w * channels;
-      for (int64_t x = 0; x < volume.dim[0]; ++x, value += channels, texel += channels) {
-        for (int m = 0; m < channels; ++m) texel[m] = levelOf<Out>(elementToFloat(value[m]), min[m], max[m], scale);
+    const TextureLevels levels(image.getMin(m), image.getMax(m), scale);
+    if (levels.isConstant()) continue;  // zeros already
+    for (int64_t z = 0; z < volume.dim[2]; ++z) {
+      for (int64_t y = 0; y < volume.dim[1]; ++y) {
+        const T* value = volume.voxel(0, y, z) + m;
+        Out* texel = buffer + (y + h * z) * w * channels + m;
+        for (int64_t x = 0; x < volume.dim[0]; ++x, value += channels, texel += channels) {
+          *texel = levels.of<Out>(elementToFloat(*value));
+        }
       }
     }
   }
@@ -98,14 +96,13 @@ unsigned char* Image<T>::getSlice8(unsigned char* buffer, int slice, int k, bool
   buffer = exportBuffer("getSlice8", buffer, countWithinInt({w, h}));
   if (!buffer) return nullptr;
 
-  const float min = getMin(k);
-  const float max = getMax(k);
+  const TextureLevels levels(getMin(k), getMax(k), 255.0);
   const int64_t z = slice % volume.dim[2];  // slice D is slice 0 again
   for (int64_t y = 0; y < volume.dim[1]; ++y) {
     const T* value = volume.voxel(0, y, z) + k;
     unsigned char* row = buffer + y * w;
     for (int64_t x = 0; x < volume.dim[0]; ++x, value += volume.channels) {
-      row[x] = levelOf<unsigned char>(elementToFloat(*value), min, max, 255.0);
+      row[x] = levels.isConstant() ? 0 : levels.of<unsigned char>(elementToFloat(*value));
     }
   }
   return buffer;

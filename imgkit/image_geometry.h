@@ -30,9 +30,7 @@ void Image<T>::flip(bool flipX, bool flipY, bool flipZ, bool flipT) {
   for (int axis = 0; axis < 4; ++axis) moves[axis] = {axis, isFlipped[axis]};
   T* moved =
       placedCopy("flip", m_data, m_dim, m_channels, m_image_size, placeVoxels(m_dim, m_dim, m_channels, moves));
-  if (!moved) return;
-  freeData();
-  m_data = moved;
+  if (moved) setData(moved);
 }
 
 template <typename T>
@@ -55,8 +53,7 @@ void Image<T>::rotate90(int axis) {
   T* moved = placedCopy("rotate90", m_data, m_dim, m_channels, m_image_size,
                         placeVoxels(m_dim, turnedDim, m_channels, moves));
   if (!moved) return;
-  freeData();
-  m_data = moved;
+  setData(moved);
   setGeometry(turnedDim);
   setSpacing(turnedSpacing[0], turnedSpacing[1], turnedSpacing[2], turnedSpacing[3]);
   if (m_verbose) std::cout << "Rotated image around axis " << axis << std::endl;
@@ -74,8 +71,7 @@ void Image<T>::padToPowerOfTwo() {
   T* padded = placedCopy("padToPowerOfTwo", m_data, m_dim, m_channels, count,
                          placeVoxels(m_dim, paddedDim, m_channels, kUnmoved));
   if (!padded) return;
-  freeData();
-  m_data = padded;
+  setData(padded);
   setGeometry(paddedDim);
   if (m_verbose) {
     std::cout << "Scaled to power of two, new width = " << m_dim[0] << ", height = " << m_dim[1] << std::endl;

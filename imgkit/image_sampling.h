@@ -65,19 +65,26 @@ void tricubicInto(const VolumeView<T>& volume, const float point[3], int count, 
   }
 }
 
+// Channel 0 alone through one of the interpolations: each channel's sum
+// runs by itself, so this is the value the full form gives for it.
+template <typename T, typename Interpolation>
+float channelZero(const Image<T>& image, float x, float y, float z, Interpolation interpolate) {
+  const float point[3] = {x, y, z};
+  float value = 0.0f;
+  if (image.getChannels() > 0) interpolate(VolumeView<T>(image), point, 1, &value);
+  return value;
+}
+
 template <typename T>
 void Image<T>::getTrilinear(float* out, float x, float y, float z) const {
   const float point[3] = {x, y, z};
-  const bool isInside = trilinearInto(VolumeView<T>(*this), point, m_channels, out);
+  [[maybe_unused]] const bool isInside = trilinearInto(VolumeView<T>(*this), point, m_channels, out);
   IMGKIT_ASSERT(isInside, "(xx < m_dim[0]-1) && (yy < m_dim[1]-1) && (zz < m_dim[2]-1)");
 }
 
 template <typename T>
 float Image<T>::getTrilinearValue(float x, float y, float z) const {
-  const float point[3] = {x, y, z};
-  float value = 0.0f;
-  if (m_channels > 0) trilinearInto(VolumeView<T>(*this), point, 1, &value);
-  return value;
+  return channelZero(*this, x, y, z, trilinearInto<T>);
 }
 
 template <typename T>
@@ -86,12 +93,7 @@ void Image<T>::getTricubic(float* out, float x, float y, float z) const {
   tricubicInto(VolumeView<T>(*this), point, m_channels, out);
 }
 
-// Channel 0 alone: each channel's sum runs by itself, so this is the value
-// the full getTricubic gives for it.
 template <typename T>
 float Image<T>::getTricubicValue(float x, float y, float z) const {
-  const float point[3] = {x, y, z};
-  float value = 0.0f;
-  if (m_channels > 0) tricubicInto(VolumeView<T>(*this), point, 1, &value);
-  return value;
+  return channelZero(*this, x, y, z, tricubicInto<T>);
 }

@@ -10,6 +10,18 @@
 
 namespace {
 
+// The value now at the place that a quarter turn about axis gives voxel
+// (x, y, z) of a w x h x d image: about x (x, z, h-1-y), about y (d-1-z, y, x),
+// about z (y, w-1-x, z).
+template <typename T>
+T atTurnedPlace(const Image<T>& image, int axis, int w, int h, int d, int x, int y, int z, int t, int c) {
+  switch (axis) {
+    case 0: return image.getElement(x, z, h - 1 - y, t, c);
+    case 1: return image.getElement(d - 1 - z, y, x, t, c);
+    default: return image.getElement(y, w - 1 - x, z, t, c);
+  }
+}
+
 template <typename T>
 class ImageGeometry : public ::testing::Test {
  protected:
@@ -65,6 +77,15 @@ TYPED_TEST(ImageGeometry, FlippingAllAxesTwiceRestoresEveryValue) {
   });
 }
 
+TEST(Flip, OneChannelRowsReverse) {
+  Image<unsigned short> image;
+  image.initialize(5, 2, 1, 1, 1);
+  for (int i = 0; i < 10; ++i) image.getData()[i] = static_cast<unsigned short>(i);
+  image.flip(true, false, false, false);
+  const unsigned short expected[] = {4, 3, 2, 1, 0, 9, 8, 7, 6, 5};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(image.getData()[i], expected[i]) << i;
+}
+
 // The new place of (x, y, z) for each axis, with W, H, D the old sizes.
 struct QuarterTurn {
   int axis;
@@ -88,12 +109,7 @@ TYPED_TEST(ImageGeometry, QuarterTurnMovesEveryVolumeToItsNewPlace) {
                          turn.newSpacing[2]);
     EXPECT_EQ(this->streams.out(), "Rotated image around axis " + std::to_string(turn.axis) + "\n");
     forEachIndexedValue([&](int x, int y, int z, int t, int c) {
-      int code = 0;
-      switch (turn.axis) {
-        case 0: code = this->codeAt(x, z, h - 1 - y, t, c); break;
-        case 1: code = this->codeAt(d - 1 - z, y, x, t, c); break;
-        default: code = this->codeAt(y, w - 1 - x, z, t, c); break;
-      }
+      const int code = static_cast<int>(atTurnedPlace(this->image, turn.axis, w, h, d, x, y, z, t, c));
       ASSERT_EQ(code, indexedCode(x, y, z, t, c)) << "axis " << turn.axis;
     });
   }
@@ -126,6 +142,28 @@ TYPED_TEST(ImageGeometry, PaddingKeepsEveryVolumeAndZeroesTheRest) {
     for (int z = 0; z < 2; ++z)
       for (int x = 0; x < 4; ++x)
         for (int c = 0; c < kIndexedChannels; ++c) EXPECT_EQ(this->codeAt(x, 3, z, t, c), 0);
+}
+
+// Sizes past the blocks the copy works in, and not multiples of them, with
+// one and with three channels.
+TEST(QuarterTurn, LargeImagesMoveEveryValue) {
+  const int w = 37, h = 21, d = 18;
+  testsupport::CapturedStreams streams;
+  for (int channels : {1, 3}) {
+    for (int axis = 0; axis < 3; ++axis) {
+      Image<int> image;
+      image.initialize(w, h, d, 1, channels);
+      for (int i = 0; i < w * h * d * channels; ++i) image.getData()[i] = i;
+      image.rotate90(axis);
+      for (int z = 0; z < d; ++z)
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            for (int c = 0; c < channels; ++c) {
+              ASSERT_EQ(atTurnedPlace(image, axis, w, h, d, x, y, z, 0, c), c + channels * (x + w * (y + h * z)))
+                  << "axis " << axis << " channels " << channels;
+            }
+    }
+  }
 }
 
 TEST(PadToPowerOfTwo, ThreeByFiveBecomesFourByEight) {
