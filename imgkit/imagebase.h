@@ -125,6 +125,11 @@ class ImageBase {
   void resetCursor() { m_cursor = 0; }
 
  protected:
+  // Gives the image new sizes and the strides that follow from them, for
+  // operations that have just swapped in a buffer of that geometry; channels,
+  // ranges and spacing stay. The caller has checked that the values fit an int.
+  void setGeometry(const int dim[4]);
+
   int m_dim[4] = {0, 0, 0, 0};
   float m_spacing[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   int m_channels = 0;
