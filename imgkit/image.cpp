@@ -3,6 +3,7 @@
 
 #include "imgkit/image_access.h"
 #include "imgkit/image_byteorder.h"
+#include "imgkit/image_filters.h"
 #include "imgkit/image_processing.h"
 #include "imgkit/image_range.h"
 #include "imgkit/image_rawfile.h"

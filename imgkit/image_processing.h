@@ -43,29 +43,6 @@ template <typename T>
 void Image<T>::flip(bool, bool, bool, bool) {}
 
 template <typename T>
-ImageBase* Image<T>::filter2D(int, const float*, int, ImageBase*) const {
-  return nullptr;
-}
-
-template <typename T>
-void Image<T>::fillBorder(int) {}
-
-template <typename T>
-ImageBase* Image<T>::gradient2D(int, const float*, bool, ImageBase*) const {
-  return nullptr;
-}
-
-template <typename T>
-ImageBase* Image<T>::hessian2D(int, const float*, ImageBase*) const {
-  return nullptr;
-}
-
-template <typename T>
-ImageBase* Image<T>::gradient3D(int, const float*, bool, bool, ImageBase*) const {
-  return nullptr;
-}
-
-template <typename T>
 unsigned char* Image<T>::toTexture8(unsigned char*, bool) const {
   return nullptr;
 }

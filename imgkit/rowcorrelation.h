@@ -1,0 +1,8 @@
+#pragma once
+#include "imgkit/filterkernels.h"
+
+// out[x] for x0 <= x < x1: the sum over the taps, in list order, of
+// weight * rows[row][x + dx], accumulated in float from 0. Each output keeps
+// the summation order of a plain loop over the kernel, so the results are
+// the same to the bit however the loop is vectorised.
+void correlateRow(const TapList& taps, const float* const* rows, int x0, int x1, float* out);
