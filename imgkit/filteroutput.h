@@ -1,6 +1,7 @@
 #pragma once
 #include "imgkit/filtersource.h"
 #include "imgkit/imagebase.h"
+#include "imgkit/rowcorrelation.h"
 
 // What a filter operation writes: sizes (x, y, z, t) and channels per voxel.
 struct OutputShape {
@@ -54,10 +55,5 @@ struct RunningRange {
   float min = 1e16f;
   float max = -1e16f;
 
-  void foldRow(const float* values, int count) {
-    for (int i = 0; i < count; ++i) {
-      if (values[i] < min) min = values[i];
-      if (values[i] > max) max = values[i];
-    }
-  }
+  void foldRow(const float* values, int count) { foldRowRange(values, count, &min, &max); }
 };

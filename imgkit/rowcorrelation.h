@@ -6,3 +6,7 @@
 // the summation order of a plain loop over the kernel, so the results are
 // the same to the bit however the loop is vectorised.
 void correlateRow(const TapList& taps, const float* const* rows, int x0, int x1, float* out);
+
+// Lowers *min and raises *max to the smallest and largest of the values; NaN
+// values change neither.
+void foldRowRange(const float* values, int count, float* min, float* max);
