@@ -25,15 +25,27 @@ bool hasNoVoxels(const OutputShape& shape) {
          shape.dims[3] == 0;
 }
 
+template <typename U, int kChannels>
+void storeInterleaved(U* out, const float* const* channels, int count) {
+  for (int i = 0; i < count; ++i) {
+    for (int c = 0; c < kChannels; ++c) out[kChannels * i + c] = elementFromFloat<U>(channels[c][i]);
+  }
+}
+
+// The filters give one to four channels; a fixed count lets the compiler
+// unroll the interleaving.
 template <typename U>
 void storeVoxels(void* data, long long position, const float* const* channels, int channelCount, int count) {
   U* out = static_cast<U*>(data) + position;
-  if (channelCount == 1) {
-    for (int i = 0; i < count; ++i) out[i] = elementFromFloat<U>(channels[0][i]);
-    return;
-  }
-  for (int i = 0; i < count; ++i) {
-    for (int c = 0; c < channelCount; ++c) *out++ = elementFromFloat<U>(channels[c][i]);
+  switch (channelCount) {
+    case 1: storeInterleaved<U, 1>(out, channels, count); return;
+    case 2: storeInterleaved<U, 2>(out, channels, count); return;
+    case 3: storeInterleaved<U, 3>(out, channels, count); return;
+    case 4: storeInterleaved<U, 4>(out, channels, count); return;
+    default:
+      for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < channelCount; ++c) *out++ = elementFromFloat<U>(channels[c][i]);
+      }
   }
 }
 

@@ -55,6 +55,15 @@ void correlateRow(const TapList& taps, const float* const* rows, int x0, int x1,
     std::memcpy(out + x + 2 * kLanes, &sum2, sizeof sum2);
     std::memcpy(out + x + 3 * kLanes, &sum3, sizeof sum3);
   }
+  for (; x + kLanes <= x1; x += kLanes) {
+    Lanes sum = {};
+    for (const WeightedRow& source : sources) {
+      Lanes v;
+      std::memcpy(&v, source.values + x, sizeof v);
+      sum += source.weight * v;
+    }
+    std::memcpy(out + x, &sum, sizeof sum);
+  }
   for (; x < x1; ++x) {
     float sum = 0.0f;
     for (const WeightedRow& source : sources) sum += source.weight * source.values[x];
