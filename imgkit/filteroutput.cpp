@@ -1,6 +1,8 @@
 #include "imgkit/filteroutput.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <iostream>
 
 #include "imgkit/createimage.h"
@@ -27,6 +29,10 @@ bool hasNoVoxels(const OutputShape& shape) {
 
 template <typename U, int kChannels>
 void storeInterleaved(U* out, const float* const* channels, int count) {
+  if constexpr (std::is_same_v<U, float> && kChannels == 1) {
+    std::memcpy(out, channels[0], static_cast<std::size_t>(count) * sizeof(float));  // stored as they are
+    return;
+  }
   for (int i = 0; i < count; ++i) {
     for (int c = 0; c < kChannels; ++c) out[kChannels * i + c] = elementFromFloat<U>(channels[c][i]);
   }
