@@ -2,6 +2,8 @@
 # make test  builds everything twice (plain, and with address and undefined-
 #            behaviour sanitizers) and runs every test of both under Xvfb.
 # Both install the Debian packages they need first.
+# make bench-opencv  times the filters against OpenCV on one thread and
+#            prints the ratios; installs OpenCV's development package first.
 
 PACKAGES := g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev \
             libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
@@ -17,7 +19,7 @@ SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
                  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: run test test-plain test-asan deps build build-asan
+.PHONY: run test test-plain test-asan deps build build-asan bench-opencv
 
 run: build
 	cd $(RUN_DIR) && ./snowvale
@@ -48,3 +50,9 @@ deps:
 	  if [ "$$(id -u)" = 0 ]; then sudo=""; else sudo="sudo"; fi; \
 	  $$sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q --no-install-recommends $$missing; \
 	fi
+
+bench-opencv: deps
+	$(MAKE) deps PACKAGES=libopencv-dev
+	cmake -S . -B build-opencv -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNOWVALE_BENCH_OPENCV=ON -DBUILD_TESTING=OFF
+	cmake --build build-opencv -j $(JOBS) --target bench_filters_vs_opencv
+	build-opencv/bench/bench_filters_vs_opencv

@@ -142,6 +142,10 @@ class ImageBase {
   int m_cursor = 0;
   int m_type = 0;
 
+  // The filter operations write their outputs through typed pointers and
+  // then leave the cursor where putNext would have.
+  friend class OutputWriter;
+
   // What the base part of initialize returns when the geometry holds more
   // values than an int can count; Image then leaves the image empty.
   static constexpr int kGeometryTooLarge = -1;
