@@ -170,9 +170,5 @@ void SlopeWarden::updateGates() {
   for (const auto& g : gates)
     if (g->getStatus() & Gate::kStatusTimedOut) ++missed;
   results[0] += kMissedGatePenalty * missed;
-  if (results[0] <= slalomRecord.value) {
-    slalomRecord = {results[0], players[0]->getName()};
-    configDirty = true;
-    saveConfig();
-  }
+  if (results[0] <= slalomRecord.value) storeRecord(slalomRecord, results[0], players[0]->getName());
 }
