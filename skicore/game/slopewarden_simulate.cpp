@@ -22,7 +22,7 @@ constexpr float kShakeFromSpeed = 8.3f;
 constexpr float kShakeSpeedSpan = 13.9f;
 constexpr int kRandMiddle = 16383;
 
-double secondsSince(int32_t startClock) { return (platform::clockMs() - startClock) / 1000.0; }
+double secondsSince(int32_t startClock) { return platform::elapsedMs(startClock, platform::clockMs()) / 1000.0; }
 
 // At speed a random jolt in the x-y plane (y weighted twice), a jump up on
 // landing, reflected back inside a sphere of radius scale; otherwise the
