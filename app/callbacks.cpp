@@ -6,7 +6,7 @@
 #include "app/key_state.h"
 #include "app/shell.h"
 #include "net/networkmanager.h"
-#include "skicore/slopewarden.h"
+#include "skicore/game/slopewarden.h"
 
 namespace shell {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "skicore/windowsize.h"
+#include "skicore/game/windowsize.h"
 
 namespace shell {
 namespace {

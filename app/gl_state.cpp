@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/debug_camera.h"
-#include "skicore/lighting.h"
+#include "skicore/world/lighting.h"
 
 namespace shell {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/shell.h"
 #include "net/networkmanager.h"
-#include "skicore/slopewarden.h"
+#include "skicore/game/slopewarden.h"
 
 int main(int argc, char** argv) {
   glutInit(&argc, argv);

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/shell.h"
-#include "skicore/slopewarden.h"
+#include "skicore/game/slopewarden.h"
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>

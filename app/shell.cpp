@@ -8,8 +8,8 @@
 #include "app/debug_camera.h"
 #include "app/fps_counter.h"
 #include "app/gl_state.h"
-#include "skicore/windowsize.h"
-#include "skicore/slopewarden.h"
+#include "skicore/game/windowsize.h"
+#include "skicore/game/slopewarden.h"
 
 namespace shell {
 namespace {

@@ -8,7 +8,7 @@
 #include "app/debug_camera.h"
 #include "app/gl_state.h"
 #include "app/shell.h"
-#include "skicore/windowsize.h"
+#include "skicore/game/windowsize.h"
 #include "tests/app/day_sky.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/gl_window.h"

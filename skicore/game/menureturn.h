@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "skicore/game/gameflags.h"
+
+// What a return to the menu keeps of a race.
+namespace menureturn {
+
+// A network game keeps its role, lobby and race bits ...
+constexpr uint32_t kKeptNetworkBits = flagNetwork | flagLobby | flagServer | flagReady | flagNetworkRace;
+// ... and, when it goes back to the lobby, its discipline and daytime.
+constexpr uint32_t kKeptModeBits = flagDownhill | flagSlalom | flagFreestyle | flagNight;
+
+struct Result {
+  uint32_t flags;
+  bool opensLobby;  // else the main menu
+};
+
+// Single play ends in flagMenu alone; a network game in its lobby with
+// nobody ready.
+Result flagsAfterReset(uint32_t oldFlags);
+
+// A computer racer that took the place of a lost client is named after it in
+// parentheses; the host removes such racers when the race ends.
+bool isStandInName(const std::string& name);
+
+}  // namespace menureturn

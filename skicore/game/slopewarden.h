@@ -1,0 +1,269 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math/color.h"
+#include "math/vector3.h"
+#include "net/connectiontable.h"
+#include "net/networkowner.h"
+#include "skicore/game/gameflags.h"
+#include "skicore/game/highscoreentry.h"
+#include "skicore/ui/menu.h"
+
+class Gate;
+class MenuItem;
+class ParticleEmitter;
+class Player;
+class StylePoints;
+class Terrain;
+class WorldObject;
+
+// The one game object: the whole state of the game. The shell creates it once
+// and forwards every frame, key and menu choice to it. Its work is split into
+// files by concern, named slopewarden_<concern>.cpp.
+//
+// The terrain and the snow keep pointers to the visible-cell list and to the
+// snowfall parameters below, so the object never moves: it cannot be copied.
+//
+// The network manager asks it everything through NetworkOwner.
+class SlopeWarden : public NetworkOwner {
+ public:
+  // How saveAndQuit ends the process; null restores the plain exit. Tests
+  // install one that returns.
+  using ExitHook = void (*)(int exitCode);
+
+  // State and loading (slopewarden.cpp).
+  // Needs a current GL context: the local player's figure is built at once.
+  SlopeWarden();
+  ~SlopeWarden() override;
+  SlopeWarden(const SlopeWarden&) = delete;
+  SlopeWarden& operator=(const SlopeWarden&) = delete;
+
+  // The world, the snow, the menus and the camera state; ends in the main menu.
+  void load();
+  // Ends the race and shows the main menu, or the lobby in a network game.
+  void resetToMenu();
+  // 1 EyeCam, 2 HeadCam, 4 HeliCam; a real change marks the settings changed.
+  void setCameraMode(int mode);
+  void applyDayNight();
+  void setDayNightFromClock();
+  // An index at or beyond the player count does nothing.
+  void acceleratePlayer(float dv, unsigned index);
+
+  // A race is shown: countdown, racing and finish.
+  bool isPlaying() const { return (flags & flagMenu) == 0; }
+  bool isNetworkClient() const override { return (flags & flagNetwork) != 0 && (flags & flagServer) == 0; }
+  bool isNetworkServer() const override { return (flags & flagNetwork) != 0 && (flags & flagServer) != 0; }
+
+  // Frame tick and camera (slopewarden_tick.cpp).
+  void tick();
+  // Degrees: turns the menu background, or is eased into the chase camera.
+  void rotateCamera(float x, float y, float z);
+  void addWorldOffset(float x, float y, float z);
+
+  // Race: set-up (slopewarden_race.cpp) and the step (slopewarden_simulate.cpp).
+  // Does nothing unless the menu is shown.
+  void startRace();
+  // Every racer on the start circle, facing outwards; a negative angle
+  // (radians) draws one. Expects every racer at the summit.
+  void placePlayers(float angle);
+  // Seeds the generator with obstacleSeed: the same seed gives the same obstacles.
+  void createObstacles(unsigned count);
+  // Stops quietly at the most players a game can hold.
+  void addBots(unsigned count);
+  void simulate();
+  // Degrees, positive to the left. Once the local racer has finished nothing turns.
+  void turnPlayer(float degrees, unsigned index);
+  // The file reads a holder back as one word: the name is stored printable
+  // and never empty.
+  void storeRecord(HighscoreEntry& record, double value, const std::string& holder);
+
+  // Slalom course (slopewarden_slalom.cpp).
+  static constexpr unsigned kSlalomGateCount = 5;
+  // Replaces any earlier course, activates its first gate and makes the
+  // marker and arrow lists.
+  void buildSlalomCourse(unsigned gateCount = kSlalomGateCount);
+  // Once a frame after the countdown: moves on past passed and timed-out
+  // gates and finishes the race after the last.
+  void updateGates();
+
+  // Keys (slopewarden_keys.cpp).
+  void handleKey(int key, int modifiers, bool isSpecial);
+  void reportLeaks();
+  void printTerrainStats();
+  // Closes an open text entry without storing what was typed.
+  void dropTextEntry();
+  // Esc in the menu: back one level, out of any network game.
+  void leaveMenuLevel();
+  void printPlayerReport() const;
+
+  // Menus (slopewarden_menus.cpp, the text entries in slopewarden_textentry.cpp).
+  // Every menu calls the forwarder, which passes the choice on to the game
+  // object's menuCallback; the shell installs it before the menus are built.
+  static void setMenuForwarder(MenuCallback forwarder);
+  void buildMenus();
+  void menuCallback(Menu* menu, unsigned index);
+
+  // Head-up display (slopewarden_overlay.cpp).
+  void drawOverlay();
+
+  // Configuration file and records (slopewarden_config.cpp).
+  void loadConfig();
+  // True when the file was written or nothing had changed.
+  bool saveConfig();
+  // Saves and ends the process with exitCode through the exit hook.
+  void saveAndQuit(int exitCode);
+  static void setExitHook(ExitHook hook);
+  // The file's disguise of record holders and values; each is its own inverse.
+  static std::string scrambleName(const std::string& name);
+  static int32_t scrambleScore(int32_t score);
+
+  // Network game membership and state messages (slopewarden_network.cpp).
+  // What the network manager asks and tells; the queues and closes are the
+  // connection table's.
+  std::string getServerAddress() const override { return serverAddress; }
+  bool createPlayer() override;
+  void handleMessage(MessageBlock message, unsigned connection) override;
+  void onConnectionLost(unsigned connection) override;
+  void showNetworkError(int code) override;
+  bool hasPendingPackets(unsigned connection) const override { return connections.hasPackets(connection); }
+  MessageBlock popPendingPacket(unsigned connection) override { return connections.popPacket(connection); }
+  bool hasScheduledClose() const override { return connections.hasScheduledClose(); }
+  unsigned popScheduledClose() override { return connections.popScheduledClose(); }
+  // Player 0 alone, not ready, with fresh per-player entries.
+  void resetToSinglePlayer();
+  // True when someone was removed; player 0 never is.
+  bool kickPlayer(unsigned index);
+  bool allPlayersReady() const;
+  void renumberPlayers(unsigned removedIndex);
+  void sendReady(unsigned index);
+  void sendPlayerStates(float dt);
+  // The host's number for a player of this machine's list.
+  unsigned hostPlayerNumber(unsigned index) const;
+  // Message senders; kind is an ObjectKind value.
+  void sendCollision(unsigned playerIndex, unsigned otherIndex, int kind);
+  void sendJump(unsigned index);
+  void sendRaceStart();
+  void sendAddPlayers(int32_t count);
+  void sendPlayerInfo(unsigned index);
+  void sendBackToLobby();
+  // What the entries of the network menus do (slopewarden_networkmenus.cpp):
+  // "Netzwerkspiel", "Teilnehmen" apart from its address entry, and the lobby.
+  void chooseNetworkGameEntry(Menu* menu, unsigned index);
+  void chooseConnectEntry(Menu* menu, unsigned index);
+  void chooseLobbyEntry(Menu* menu, unsigned index);
+
+  // The world and the current race.
+  std::unique_ptr<Terrain> terrain;
+  std::unique_ptr<ParticleEmitter> emitter;
+  // Index 0 is always this machine's LocalPlayer; at most 8.
+  std::vector<std::unique_ptr<Player>> players;
+  std::vector<std::unique_ptr<Gate>> gates;
+  std::vector<std::unique_ptr<WorldObject>> obstacles;  // rocks and trees
+  int32_t obstacleSeed = 0;
+  // The course's marker (+0) and arrow (+1) lists; 0 when there are none.
+  unsigned gateListBase = 0;
+  int32_t currentGate = 0;
+  float startAngle = 0.0f;  // radians
+  std::string serverAddress;
+
+  // Time, in milliseconds of the platform clock and seconds.
+  int32_t lastTick = 0;
+  float frameTime = 0.0f;
+  float speedTimer = 0.0f;
+  float directionTimer = 0.0f;
+  float positionTimer = 0.0f;
+  float stylePointsTimer = 0.0f;
+  float keepAliveTimer = 0.0f;
+  float countdown = 0.0f;
+
+  // One entry per player, at the player's index.
+  std::vector<int32_t> startClocks;
+  std::vector<double> results;  // seconds; 0 while not finished
+  std::vector<std::unique_ptr<StylePoints>> stylePoints;
+
+  uint32_t flags = 0;  // GameFlags
+
+  // Every network connection's player number, idle timer and outgoing queue.
+  ConnectionTable connections;
+
+  // Menus and text entry.
+  Menu rootMenu;
+  // Hangs below two menus of the tree, which do not own it; built with the tree.
+  std::unique_ptr<Menu> lobby;
+  MenuItem* editedEntry = nullptr;  // not owned; null while no entry is typed into
+  std::string editText;
+  std::string editPrompt;
+  std::string editBackup;
+  bool configDirty = false;
+
+  HighscoreEntry freestyleRecord;
+  HighscoreEntry downhillRecord;
+  HighscoreEntry slalomRecord;
+
+  // The racer the chase camera and the head-up display follow.
+  int32_t viewedPlayer = 0;
+  int32_t lastViewSwitch = 0;
+
+  // Snowfall parameters, read by the emitter at every use.
+  Vector3 emitHeight;
+  Vector3 fallVelocity;
+  Vector3 wind;
+  float snowDensity = 0.0f;
+
+  // Cameras, in degrees where they are angles.
+  Vector3 worldOffset;
+  Vector3 cameraAngles;
+  Vector3 pendingRotation;
+  Vector3 cameraOffset;
+  Vector3 cameraShake;
+  Vector3 menuCameraAngles;
+  Vector3 menuCameraPosition;
+  Color labelColor;
+
+  // Written by the terrain's culling, read by the snow.
+  std::vector<int> visibleQuads;
+  unsigned visibleQuadCount = 0;
+
+ private:
+  // The viewed racer; an index left behind by removed players falls back to 0.
+  Player& viewedRacer();
+  void removePlayerAt(unsigned index);
+  void deleteCourse();
+
+  void waitForNextFrame();
+  void tickRace();
+  void runCountdown();
+  void setChaseCamera(Vector3 p);
+  void drawScene(Vector3 p);
+  void drawSlalom(Vector3 p);
+  void drawGateArrow(Vector3 p, Vector3 gatePosition);
+  void tickMenu();
+  void drawMenuBackground();
+  void drawPreview();
+
+  // Menus (slopewarden_menus.cpp, slopewarden_textentry.cpp): the branches of
+  // menuCallback, one per menu.
+  using MenuBranch = void (SlopeWarden::*)(Menu* menu, unsigned index);
+  void chooseMainEntry(Menu* menu, unsigned index);
+  void chooseNewGameEntry(Menu* menu, unsigned index);
+  void chooseJoinEntry(Menu* menu, unsigned index);
+  void chooseOptionsEntry(Menu* menu, unsigned index);
+  void chooseHighscoreEntry(Menu* menu, unsigned index);
+  void chooseClearHighscoreEntry(Menu* menu, unsigned index);
+  void choosePlayerEntry(Menu* menu, unsigned index);
+  void chooseVideoEntry(Menu* menu, unsigned index);
+  void chooseCreditsEntry(Menu* menu, unsigned index);
+  void chooseQuitEntry(Menu* menu, unsigned index);
+  // Closes the menu and opens its parent.
+  static void goBack(Menu* menu);
+  void showRecordLines(Menu* highscoreMenu);
+  void startDiscipline(uint32_t discipline);
+  // The first choice of a text entry opens it, the next closes and stores it.
+  enum class TextEntry { name, serverAddress };
+  void chooseTextEntry(Menu* menu, unsigned index, TextEntry which);
+  void openTextEntry(MenuItem* entry, TextEntry which);
+  void closeTextEntry(TextEntry which);
+};

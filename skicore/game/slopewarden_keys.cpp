@@ -1,0 +1,217 @@
+// What the keys mean to the game, and the debug reports. In a race every held
+// key arrives once a frame, so the race keys are rates scaled by the frame time.
+#include <iostream>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/memory.h"
+#include "skicore/racers/player.h"
+#include "skicore/game/slopewarden.h"
+#include "skicore/world/terrain.h"
+
+namespace {
+
+// GLUT's codes and modifier bits.
+constexpr int kKeyF1 = 1;
+constexpr int kKeyF2 = 2;
+constexpr int kKeyF3 = 3;
+constexpr int kKeyF4 = 4;
+constexpr int kKeyLeft = 100;
+constexpr int kKeyUp = 101;
+constexpr int kKeyRight = 102;
+constexpr int kKeyDown = 103;
+constexpr int kCtrlBit = 2;
+constexpr int kAltBit = 4;
+
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kCtrlV = 22;
+constexpr int kEscape = 27;
+
+constexpr int kEyeCam = 1;
+constexpr int kHeadCam = 2;
+constexpr int kHeliCam = 4;
+
+constexpr float kTurnDegreesPerSecond = 90.0f;
+constexpr float kBrakePerSecond = 5.0f;
+constexpr float kSetOffSpeed = 1.4f;
+constexpr int32_t kViewSwitchMs = 100;
+constexpr int kVersion = 4;
+
+void printUnknown(const char* what, int key) {
+  std::cout << what << key << " (\"" << static_cast<char>(key) << "\")\n";
+}
+
+}  // namespace
+
+void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
+  const bool inMenu = (flags & flagMenu) != 0;
+  frameTime = static_cast<float>(platform::clockMs() - lastTick) / 1000.0f;
+
+  if (isSpecial) {
+    switch (key) {
+      case kKeyF1:
+        if (!inMenu) setCameraMode(kEyeCam);
+        return;
+      case kKeyF2:
+        if (!inMenu) setCameraMode(kHeadCam);
+        return;
+      case kKeyF3:
+        if (!inMenu) setCameraMode(kHeliCam);
+        return;
+      case kKeyF4:
+        if (modifiers & kAltBit) saveAndQuit(0);
+        return;
+      case kKeyLeft:
+      case kKeyRight: {
+        const int direction = key == kKeyLeft ? -1 : 1;
+        if (inMenu) {
+          // An entry left open would take the keys of every later menu.
+          if (editedEntry) rootMenu.confirm();
+          rootMenu.moveSelection(direction);
+        } else {
+          turnPlayer(-direction * kTurnDegreesPerSecond * frameTime, 0);
+        }
+        return;
+      }
+      case kKeyUp:
+        if (inMenu) {
+          if (editedEntry) rootMenu.confirm();
+          rootMenu.moveSelection(-1);
+        } else if (players[0]->getSpeed() < kSetOffSpeed && !players[0]->isStopped()) {
+          acceleratePlayer(kSetOffSpeed, 0);
+        } else if (!players[0]->isStopped()) {
+          players[0]->startBoost();
+        }
+        return;
+      case kKeyDown:
+        if (inMenu) {
+          if (editedEntry) rootMenu.confirm();
+          rootMenu.moveSelection(1);
+        } else if (!players[0]->isFlying() && !players[0]->isStopped()) {
+          acceleratePlayer(-kBrakePerSecond * frameTime, 0);
+        }
+        return;
+      default:
+        printUnknown("unknown special key: ", key);
+        return;
+    }
+  }
+
+  if (editedEntry) {
+    switch (key) {
+      case kBackspace:
+        if (!editText.empty()) editText.pop_back();
+        break;
+      case kEnter:
+        rootMenu.confirm();
+        return;
+      case kEscape:
+        editText = editBackup;
+        break;
+      default:
+        editText += static_cast<char>(key);
+        break;
+    }
+    editedEntry->setLabel(editPrompt + editText + "_");
+    return;
+  }
+
+  switch (key) {
+    case kEnter:
+      if (inMenu) {
+        rootMenu.confirm();
+      } else if (flags & flagFinished) {
+        if (isNetworkClient()) {
+          players[0]->setReady(true);
+          sendReady(0);
+        } else if (isNetworkServer()) {
+          if (!allPlayersReady()) return;
+          resetToMenu();
+          sendBackToLobby();
+        } else {
+          resetToMenu();
+        }
+      }
+      return;
+    case kEscape:
+      if (inMenu) {
+        leaveMenuLevel();
+      } else {
+        resetToMenu();
+      }
+      return;
+    case '*':
+      if (!inMenu) viewedPlayer = 0;
+      return;
+    case '+':
+    case '-':
+      if (!inMenu && platform::clockMs() - lastViewSwitch > kViewSwitchMs) {
+        const int32_t count = static_cast<int32_t>(players.size());
+        viewedPlayer = (viewedPlayer + (key == '+' ? 1 : count - 1)) % count;
+        lastViewSwitch = platform::clockMs();
+      }
+      return;
+    case 'r':
+      printPlayerReport();
+      return;
+    default:
+      break;
+  }
+  if (key == kCtrlV && (modifiers & kCtrlBit)) {
+    if (inMenu) {
+      if (Menu* active = rootMenu.getActiveMenu()) active->setMessage("V1." + std::to_string(kVersion));
+    }
+    return;
+  }
+  printUnknown("unknown key: ", key);
+}
+
+// Esc in the menu always leaves a network game and forgets the discipline.
+void SlopeWarden::leaveMenuLevel() {
+  resetToSinglePlayer();
+  if (flags & flagNetworkRace) {
+    flags = 0;
+    resetToMenu();
+    return;
+  }
+  Menu* active = rootMenu.getActiveMenu();
+  if (active && active->getParent()) {
+    Menu* parent = active->getParent();
+    active->close();
+    parent->open();
+  }
+  flags = flagMenu;
+  setDayNightFromClock();
+}
+
+void SlopeWarden::printPlayerReport() const {
+  std::clog << "\n *** FULL PLAYER REPORT ***\n";
+  unsigned botCount = 0;
+  unsigned remoteCount = 0;
+  for (const auto& player : players) {
+    player->report();
+    if (player->getPlayerType() == PlayerType::Bot) ++botCount;
+    if (player->getPlayerType() == PlayerType::Remote) ++remoteCount;
+  }
+  std::clog << "Total Number of Players:\t" << players.size() << "\n"
+            << "\tdavon KI-Spieler:\t" << botCount << "\n"
+            << "\tdavon LAN-Spieler:\t" << remoteCount << "\n"
+            << " *** END ***\n\n";
+}
+
+void SlopeWarden::dropTextEntry() {
+  if (!editedEntry) return;
+  editedEntry->setLabel(editPrompt + editBackup);
+  editedEntry = nullptr;
+  editPrompt.clear();
+  editText.clear();
+  editBackup.clear();
+}
+
+// The heap's own figure: what is still handed out, leaked or not.
+void SlopeWarden::reportLeaks() {
+  std::clog << "LeakDetection:\n" << "\t" << platform::allocatedBytes() << " bytes still allocated\n";
+}
+
+void SlopeWarden::printTerrainStats() { terrain->printVisibility(); }

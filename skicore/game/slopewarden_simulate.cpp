@@ -1,0 +1,155 @@
+// One simulation step of every racer: slope and fall, collisions, style
+// points, the finish with results and records, and the camera shake.
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "skicore/racers/gate.h"
+#include "skicore/racers/player.h"
+#include "skicore/racers/printablename.h"
+#include "skicore/game/racerules.h"
+#include "skicore/game/slopewarden.h"
+#include "skicore/racers/stylepoints.h"
+#include "skicore/world/terrain.h"
+
+namespace {
+
+constexpr float kFreestyleSeconds = 90.0f;
+
+constexpr float kFullJumpCharge = 0.95f;
+constexpr int kFullJumpBonus = 100;
+constexpr float kCrashedLandingSpeed = 0.1f;
+constexpr float kShakeFromSpeed = 8.3f;
+constexpr float kShakeSpeedSpan = 13.9f;
+constexpr int kRandMiddle = 16383;
+constexpr char kUnnamedHolder[] = "?";
+
+double secondsSince(int32_t startClock) { return (platform::clockMs() - startClock) / 1000.0; }
+
+// At speed a random jolt in the x-y plane (y weighted twice), a jump up on
+// landing, reflected back inside a sphere of radius scale; otherwise the
+// shake returns to rest at one unit a second without overshooting.
+Vector3 shakeStep(Vector3 shake, float speed, bool isFlying, bool wasFlying, float dt) {
+  if (speed >= kShakeFromSpeed && !isFlying) {
+    const float scale = (speed - kShakeFromSpeed) / kShakeSpeedSpan;
+    const int r1 = platform::rand();
+    const int r2 = platform::rand();
+    Vector3 d((r2 - kRandMiddle) / 2.0f, static_cast<float>(r1 - kRandMiddle), 0.0f);
+    d.normalize();
+    if (wasFlying) d = Vector3(0.0f, 1.0f, 0.0f) * (1.0f / dt);
+    shake += d * scale * dt;
+    const float length = shake.length();
+    if (length > scale) {
+      shake.normalize();
+      shake *= 2.0f * scale - length;
+    }
+    return shake;
+  }
+  if (shake == Vector3()) return shake;
+  Vector3 d = shake;
+  d.normalize();
+  d *= dt;
+  if (std::fabs(shake.x) < std::fabs(d.x)) d.x = shake.x;
+  if (std::fabs(shake.y) < std::fabs(d.y)) d.y = shake.y;
+  shake -= d;
+  return shake;
+}
+
+}  // namespace
+
+void SlopeWarden::simulate() {
+  const bool wasFlying = viewedRacer().isFlying();
+  const unsigned playerCount = static_cast<unsigned>(players.size());
+  const unsigned obstacleCount = static_cast<unsigned>(obstacles.size());
+
+  for (unsigned i = 0; i < playerCount; ++i) {
+    Player& player = *players[i];
+    const bool isRemote = player.getPlayerType() == PlayerType::Remote;
+    player.setViewAngles(cameraAngles);
+    if (!player.isStopped()) player.update(frameTime, terrain->getGroundNormal(player.getPosition()));
+    player.fall(frameTime, terrain->getHeightAboveGround(player.getPosition()));
+
+    // The host decides every collision and tells its clients.
+    if (!isNetworkClient()) {
+      for (unsigned j = i + 1; j < playerCount; ++j) {
+        Player& other = *players[j];
+        if (!collides(&player, &other)) continue;
+        player.crash(other.getPosition());
+        other.crash(player.getPosition());
+        if (flags & flagServer) sendCollision(i, j, static_cast<int>(ObjectKind::Player));
+      }
+      for (unsigned k = 0; k < obstacleCount; ++k) {
+        if (!collides(&player, obstacles[k].get())) continue;
+        player.crash(obstacles[k]->getPosition());
+        if (flags & flagServer) sendCollision(i, k, static_cast<int>(ObjectKind::Obstacle));
+      }
+    }
+
+    const bool jumped = player.takeJumped();
+    if (jumped && (flags & flagNetwork) && !isRemote) sendJump(i);
+
+    // A remote racer's points come from its own machine.
+    if ((flags & flagFreestyle) && !isRemote) {
+      StylePoints& points = *stylePoints[i];
+      if (player.isFlying()) {
+        points.fly(frameTime);
+      } else if (points.update(frameTime) == StylePoints::kAirborne) {
+        points.land(player.getSpeed() < kCrashedLandingSpeed);
+      }
+      points.noteHeight(terrain->getHeightAboveGround(player.getPosition()));
+      if (jumped && player.getBoost() >= kFullJumpCharge) points.addPoints(kFullJumpBonus);
+    }
+
+    if (player.isStopped()) continue;
+    const bool isOutOfTime = (flags & flagFreestyle) && secondsSince(startClocks[i]) > kFreestyleSeconds;
+    if (!isOutOfTime && !(player.getPosition().y < kFinishDepth)) continue;
+    player.stop(0.0f);
+
+    if (i == 0) flags |= flagFinished;
+    if (isNetworkServer()) {
+      players[0]->setReady(true);
+      sendReady(0);
+    }
+    if (flags & flagDownhill) {
+      results[i] = secondsSince(startClocks[i]);
+      if (results[i] <= downhillRecord.value) storeRecord(downhillRecord, results[i], player.getName());
+    } else if (flags & flagSlalom) {
+      // The gates not yet passed are charged as run out: their seconds left
+      // and the penalty.
+      results[i] = secondsSince(startClocks[i]);
+      for (size_t g = currentGate < 0 ? 0 : static_cast<size_t>(currentGate); g < gates.size(); ++g) {
+        results[i] += gates[g]->getTimer();
+        gates[g]->setActive(false);
+        gates[g]->setTimer(0.0f);
+      }
+      for (const auto& gate : gates)
+        if (gate->getStatus() & Gate::kStatusTimedOut) results[i] += kMissedGatePenalty;
+      if (results[i] <= slalomRecord.value) storeRecord(slalomRecord, results[i], player.getName());
+    } else {
+      StylePoints& points = *stylePoints[i];
+      // Only a jump still in the air is landed here: a landed one has been
+      // counted already.
+      if (!isRemote && points.getState() == StylePoints::kAirborne) points.land(false);
+      const int score = points.getScore();
+      if (score >= freestyleRecord.value) storeRecord(freestyleRecord, score, player.getName());
+    }
+  }
+
+  const Player& viewed = viewedRacer();
+  cameraShake = shakeStep(cameraShake, viewed.getSpeed(), viewed.isFlying(), wasFlying, frameTime);
+}
+
+void SlopeWarden::turnPlayer(float degrees, unsigned index) {
+  if (index >= players.size() || (flags & flagFinished)) return;
+  players[index]->turn(degrees);
+  if ((flags & flagFreestyle) && players[index]->getPlayerType() != PlayerType::Remote)
+    stylePoints[index]->turn(degrees);
+  if (index == 0) rotateCamera(0.0f, -degrees, 0.0f);
+}
+
+void SlopeWarden::storeRecord(HighscoreEntry& record, double value, const std::string& holder) {
+  record.value = value;
+  record.holder = holder.empty() ? kUnnamedHolder : printableName(holder);
+  configDirty = true;
+  saveConfig();
+}

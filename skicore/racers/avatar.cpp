@@ -1,0 +1,144 @@
+#include "skicore/racers/avatar.h"
+
+#include <GL/gl.h>
+
+#include <iostream>
+
+#include "platform/random.h"
+#include "skicore/world/displaylists.h"
+
+namespace {
+
+constexpr float kDefaultSegments = 4.0f;
+constexpr float kMinSegments = 3.0f;
+constexpr float kFigureScale = 0.62068963f;  // 1.8 m tall instead of the model's 2.9
+const char* const kNoFigureListLeft = "\t!!!!!\nKrass, keine DL's mehr frei?!?\n";
+
+float randomUnit() { return static_cast<float>(platform::rand()) / platform::kRandMax; }
+
+Color randomColor() {
+  const float red = randomUnit();
+  const float green = randomUnit();
+  const float blue = randomUnit();
+  return Color(red, green, blue);
+}
+
+// Draws from the presets until one differs from the current colour.
+template <std::size_t kCount>
+Color differentPreset(const Color (&presets)[kCount], Color current) {
+  for (;;) {
+    const int draw = platform::rand();
+    const Color& candidate = presets[draw % kCount];
+    if (!(candidate == current)) return candidate;
+  }
+}
+
+}  // namespace
+
+Avatar::Avatar()
+    : segments(kDefaultSegments),
+      shoesColor(0.2f, 0.2f, 0.0f),
+      trousersColor(0.8f, 0.4f, 0.0f),
+      jacketColor(1.0f, 1.0f, 0.0f),
+      glovesColor(0.8f, 0.8f, 0.9f),
+      skinColor(1.0f, 0.6f, 0.4f),
+      hairColor(0.4f, 0.2f, 0.0f),
+      skinPresets{{1.0f, 0.6f, 0.4f}, {0.8f, 0.4f, 0.2f}, {0.4f, 0.2f, 0.1f}, {1.0f, 0.8f, 0.2f}},
+      hairPresets{{0.8f, 0.4f, 0.0f}, {0.4f, 0.2f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+      equipmentColor(0.0f, 0.13f, 0.5f) {
+  const Vertex origin{Vector3(), Color()};
+  addVertices(&origin, 1);
+}
+
+Avatar::Avatar(const Avatar& other) : Avatar() {
+  segments = other.segments;
+  shoesColor = other.shoesColor;
+  trousersColor = other.trousersColor;
+  jacketColor = other.jacketColor;
+  glovesColor = other.glovesColor;
+  skinColor = other.skinColor;
+  hairColor = other.hairColor;
+  position = other.position;
+  rotation = other.rotation;
+}
+
+Avatar::~Avatar() {
+  if (displayList != 0) glDeleteLists(displayList, 1);
+}
+
+std::unique_ptr<Vector3> Avatar::getAnchor() {
+  return std::make_unique<Vector3>(vertices.empty() ? Vector3() : vertices.front().position);
+}
+
+void Avatar::buildDisplayList() {
+  displayList = reuseOrNewListName(displayList, std::cout, kNoFigureListLeft);
+  if (displayList == 0) return;
+  glNewList(displayList, GL_COMPILE);
+  // Asked while compiling, so these are the state at build time.
+  const bool wasTextured = glIsEnabled(GL_TEXTURE_2D);
+  const bool wasLit = glIsEnabled(GL_LIGHTING);
+  glScalef(kFigureScale, kFigureScale, kFigureScale);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_LIGHTING);
+  equipmentColor.apply();
+  drawEquipment();
+  if (wasLit) glEnable(GL_LIGHTING);
+  drawBody(wasLit);
+  if (wasTextured) glEnable(GL_TEXTURE_2D);
+  glEndList();
+}
+
+void Avatar::rebuild() {
+  if (displayList != 0) glDeleteLists(displayList, 1);
+  displayList = 0;
+  buildDisplayList();
+}
+
+void Avatar::setSegments(float n) {
+  if (!(n > kMinSegments) || n == segments) return;
+  segments = n;
+  rebuild();
+}
+
+Color Avatar::getColor(int mask) const {
+  switch (mask) {
+    case BodyPart::kHair: return hairColor;
+    case BodyPart::kSkin: return skinColor;
+    case BodyPart::kJacket: return jacketColor;
+    case BodyPart::kGloves: return glovesColor;
+    case BodyPart::kTrousers: return trousersColor;
+    case BodyPart::kShoes: return shoesColor;
+    default:
+      std::cerr << "Avatar::getColor(index = " << mask << "): Fehler, falscher Index!\n";
+      return Color();
+  }
+}
+
+void Avatar::setColor(Color c, int mask) {
+  if (mask & BodyPart::kHair) hairColor = c;
+  if (mask & BodyPart::kSkin) skinColor = c;
+  if (mask & BodyPart::kJacket) jacketColor = c;
+  if (mask & BodyPart::kGloves) glovesColor = c;
+  if (mask & BodyPart::kTrousers) trousersColor = c;
+  if (mask & BodyPart::kShoes) shoesColor = c;
+  rebuild();
+}
+
+// The order of the draws is part of the game: seeded network races build the
+// same bots on every machine only if every figure draws the same way.
+void Avatar::randomizeColors(int mask) {
+  if (mask & BodyPart::kShoes) shoesColor = randomColor();
+  if (mask & BodyPart::kGloves) glovesColor = randomColor();
+  if (mask & BodyPart::kJacket) jacketColor = randomColor();
+  if (mask & BodyPart::kTrousers) trousersColor = randomColor();
+  if (mask & BodyPart::kSkin) skinColor = differentPreset(skinPresets, skinColor);
+  if (mask & BodyPart::kHair) hairColor = differentPreset(hairPresets, hairColor);
+  rebuild();
+}
+
+bool Avatar::loadTextureAt(const char* file, int index) {
+  textures.loadAt(file, index);
+  return true;
+}
+
+void Avatar::uploadTextureAt(unsigned index) { textures.uploadAt(index); }

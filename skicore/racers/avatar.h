@@ -1,0 +1,90 @@
+#pragma once
+#include <memory>
+
+#include "math/color.h"
+#include "math/vector3.h"
+#include "skicore/world/mesh.h"
+#include "skicore/world/texturelist.h"
+
+// Selects body colours; masks combine the bits, kAll selects all six. The
+// configuration file and the player-info message carry these values.
+namespace BodyPart {
+enum : int { kHair = 1, kSkin = 2, kJacket = 4, kGloves = 16, kTrousers = 32, kShoes = 64, kAll = -1 };
+}
+
+// The figure types as the configuration file and the network carry them.
+enum FigureType : int { kBoarderFigure = 0, kCarverFigure = 1 };
+
+// A racer's figure, built from GL primitives and GLUT solids and compiled into
+// one display list. It faces -x with y up. The list records the texturing
+// and lighting state that held while it was built and restores that state
+// when called, so figures are rebuilt once the game's GL state is set.
+class Avatar : public Mesh {
+ public:
+  // Players own their figure through this type.
+  virtual ~Avatar();
+  Avatar& operator=(const Avatar&) = delete;
+
+  virtual FigureType getType() const = 0;
+
+  std::unique_ptr<Vector3> getAnchor() override;
+  bool loadTexture(const char* file) override { return loadTextureAt(file, -1); }
+  void uploadTexture() override { uploadTextureAt(0); }
+  void buildDisplayList() final;
+
+  // More than 3 slices, and only a change rebuilds.
+  void setSegments(float n);
+  float getSegments() const { return segments; }
+  // The colour of exactly one body part; any other value is an error and gives white.
+  Color getColor(int mask) const;
+  void setColor(Color c, int mask);
+  // A random skin or hair colour always differs from the current one.
+  void randomizeColors(int mask);
+  void rebuild();
+
+  // Rereads texture index, or appends a new one for any other index; true
+  // even when the file cannot be read.
+  bool loadTextureAt(const char* file, int index);
+  void uploadTextureAt(unsigned index);
+
+ protected:
+  // The look every new figure starts with, and its one vertex at the origin.
+  Avatar();
+  // Takes the other figure's detail, colours, position and rotation; no list
+  // and no textures. The subclass builds its own list afterwards.
+  Avatar(const Avatar& other);
+
+  // The parts that differ between the figures, drawn into the list in the
+  // figure's scale: the skis or board with lighting off, then the body.
+  // wasLit tells whether lighting was on while the list was built.
+  virtual void drawEquipment() = 0;
+  virtual void drawBody(bool wasLit) = 0;
+
+  // Shapes shared by both figures, in the current matrix.
+  void drawCylinder() const;
+  void drawTorso() const;
+  void drawArmPart() const;
+  void drawNeck() const;
+  void drawFace() const;
+  void drawGoggles() const;
+  void drawSphere(double radius) const;
+  void drawCone(double base, double height) const;
+
+  float segments = 0.0f;
+  Color shoesColor;
+  Color trousersColor;
+  Color jacketColor;
+  Color glovesColor;
+  Color skinColor;
+  Color hairColor;
+  Color skinPresets[4];
+  Color hairPresets[3];
+  TextureList textures;  // empty in the game
+  Color equipmentColor;
+
+ private:
+  enum class Cap { kBottom, kTop };
+  void drawCap(Cap cap) const;
+  void drawEllipticSection(Cap cap) const;
+  int wholeSegments() const { return static_cast<int>(segments); }
+};

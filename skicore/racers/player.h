@@ -1,0 +1,111 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "math/color.h"
+#include "math/vector3.h"
+#include "skicore/racers/avatar.h"
+#include "skicore/world/worldobject.h"
+
+// Which kind of racer a player is; the network and the lobby use the values.
+enum class PlayerType { Local = 1, Remote = 2, Bot = 4 };
+
+// A racer on the slope with its figure. The simulation calls update (while
+// not stopped) and fall (always) once a frame with the frame time in seconds;
+// speeds, timers and charges change by rate x frame time.
+//
+// heading is where the racer faces, airHeading where it moves: equal on the
+// ground, frozen while flying. Vertical speed counts positive downwards.
+class Player : public WorldObject {
+ public:
+  static constexpr float kMaxSpeed = 55.5f;
+
+  Player();
+  ~Player() override;
+  Player& operator=(const Player&) = delete;
+
+  ObjectKind getKind() const override { return ObjectKind::Player; }
+  void draw() override;
+
+  virtual PlayerType getPlayerType() const = 0;
+  virtual void setReady(bool isReady) { ready = isReady; }
+  // Prints the player's line on the log stream.
+  virtual void report() const;
+  // With seconds > 0 the player stops itself after that time; otherwise at once.
+  virtual void stop(float seconds);
+  // Acts only for a delay of exactly 0.
+  virtual void restart(float delay);
+  // Swaps a Carver for a Boarder and back, keeping the look.
+  virtual void toggleAvatar();
+  // Throws the racer away from point; ignored while stopped.
+  virtual void crash(Vector3 point);
+  // Starts charging a jump; only on the ground, moving, with no charge running.
+  virtual void startBoost();
+  virtual void turn(float degrees);
+  virtual void accelerate(float dv);
+  // groundNormal is (0, 0, 0) where the terrain gives none.
+  virtual void update(float dt, Vector3 groundNormal);
+  // heightAboveGround is negative below the surface.
+  virtual void fall(float dt, float heightAboveGround);
+
+  bool isFlying() const;
+  float getSpeed() const { return speed; }
+  // Negative values, and any value while stopped, store 0; no upper bound.
+  void setSpeed(float v) { speed = (stopped || !(v >= 0.0f)) ? 0.0f : v; }
+  bool isStopped() const { return stopped; }
+  bool isReady() const { return ready; }
+  std::string getName() const { return name; }
+  void setName(const std::string& n) { name = n; }
+  Vector3 getHeading() const { return heading; }
+  void setHeading(Vector3 h) { heading = h; }
+  Vector3 getAirHeading() const { return airHeading; }
+  void setAirHeading(Vector3 h) { airHeading = h; }
+  float getYaw() const { return yaw; }
+  void setViewAngles(Vector3 angles) { viewAngles = angles; }
+  void setAvatarSegments(float n) { avatar->setSegments(n); }
+  Avatar& getAvatar() { return *avatar; }
+  const Avatar& getAvatar() const { return *avatar; }
+
+  // Replays a jump impulse (negative is upward) and ends any charge.
+  void applyBoost(float v);
+  // The jump charge from 0 (empty) to 1 (full).
+  float getBoost() const { return boostCharge / kFullCharge; }
+  // Whether a charged jump was released since the last call.
+  bool takeJumped();
+
+ protected:
+  static constexpr float kFullCharge = -15.0f;
+
+  // Takes over another racer: its figure (as the same type), motion, name and
+  // lobby state. The timers start afresh.
+  Player(const Player& other);
+
+  // The name above the racer, turned to face the camera; null colour means
+  // dark blue. Leaves lighting on and texturing as it was.
+  void drawNameLabel(const Color* labelColor) const;
+
+  std::unique_ptr<Avatar> avatar;
+  Vector3 heading{-1.0f, 0.0f, 0.0f};
+  Vector3 airHeading{-1.0f, 0.0f, 0.0f};
+  Vector3 viewAngles;
+  std::string name;
+  float speed = 0.0f;
+  float verticalSpeed = 0.0f;
+  float airTime = 0.0f;
+  float boostCharge = 0.0f;
+  int boostDirection = 0;  // -1 charging, +1 running back, 0 idle
+  int lastBoostDirection = 0;
+  bool jumped = false;
+  float yaw = 0.0f;
+  bool stopped = false;
+  float stopCountdown = 0.0f;
+  float crashTimer = 0.0f;
+  bool ready = false;
+
+ private:
+  // Degrees between a direction and its horizontal part; 0 where that is
+  // undefined (no horizontal part), so no NaN reaches heading or position.
+  static float steepness(Vector3 direction);
+  void bendToSlope(Vector3 groundNormal);
+  void land();
+};

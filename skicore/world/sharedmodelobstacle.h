@@ -1,0 +1,82 @@
+#pragma once
+#include <iostream>
+#include <memory>
+
+#include "imgkit/bmpimage.h"
+#include "math/color.h"
+#include "math/vector3.h"
+#include "platform/random.h"
+#include "skicore/world/worldobject.h"
+
+// A random value 0 .. 32767 as a turn of 0 .. 360 degrees about the vertical
+// axis (float division: integer division would give 0 for all but 32767).
+float randomTurnDegrees(int r);
+
+// What tells one obstacle class apart from the other.
+struct ObstacleClass {
+  const char* textureFile;
+  const char* firstInstanceMessage;  // on the log stream
+  const char* lastInstanceMessage;
+  const char* labelText;
+  Color labelColor;
+  Vector3 labelPosition;  // in the object's own frame
+};
+
+// Compiles a class's shared model: the list name (a list that still exists is
+// emptied and reused) and a fresh texture read from file, then drawModel with
+// that texture inside glNewList/glEndList. When OpenGL has no name left the
+// message goes to the error stream and neither list nor texture is made.
+void compileSharedModel(unsigned& displayList, std::unique_ptr<BmpImage>& texture, const char* textureFile,
+                        void (*drawModel)(const BmpImage& texture));
+
+void freeSharedModel(unsigned& displayList, std::unique_ptr<BmpImage>& texture);
+
+// The shared list, if it exists, at the object's place and turn, and the label,
+// which is drawn either way.
+void drawObstacle(const WorldObject& object, unsigned displayList, const ObstacleClass& kind);
+
+// Rocks and trees: obstacles whose instances all share one model and one
+// texture per class. The first instance builds them and the last one frees
+// them, so instances are never copied. Self names its ObstacleClass kClass and
+// gives the model as static drawModel(const BmpImage&).
+template <typename Self>
+class SharedModelObstacle : public WorldObject {
+ public:
+  static constexpr float kRadius = 1.0f;
+
+  ~SharedModelObstacle() override {
+    if (--instanceCount > 0) return;
+    freeSharedModel(displayList, texture);
+    std::clog << Self::kClass.lastInstanceMessage;
+  }
+  SharedModelObstacle(const SharedModelObstacle&) = delete;
+  SharedModelObstacle& operator=(const SharedModelObstacle&) = delete;
+
+  ObjectKind getKind() const override { return ObjectKind::Obstacle; }
+  void draw() override { drawObstacle(*this, displayList, Self::kClass); }
+
+  static void buildDisplayList() { compileSharedModel(displayList, texture, Self::kClass.textureFile, Self::drawModel); }
+
+  static int getInstanceCount() { return instanceCount; }
+  static unsigned getDisplayList() { return displayList; }
+  static const BmpImage* getTexture() { return texture.get(); }
+
+ protected:
+  // The order fixes the random sequence of race set-up, which every machine
+  // of a network race must repeat: the model's draws (if any) before the yaw.
+  SharedModelObstacle() {
+    if (instanceCount == 0) {
+      buildDisplayList();
+      std::clog << Self::kClass.firstInstanceMessage;
+    }
+    ++instanceCount;
+    radius = kRadius;
+    const int yawDraw = platform::rand();
+    rotate(0.0f, randomTurnDegrees(yawDraw), 0.0f);
+  }
+
+ private:
+  inline static int instanceCount = 0;
+  inline static unsigned displayList = 0;
+  inline static std::unique_ptr<BmpImage> texture;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// The game object loaded for a test: a run folder of its own with tiny
+// textures and the bot names, its own home, the test clock and a fixed hour.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/localtime.h"
+#include "skicore/racers/bot.h"
+#include "skicore/racers/player.h"
+#include "skicore/game/slopewarden.h"
+#include "skicore/racers/stylepoints.h"
+#include "skicore/world/terrain.h"
+#include "tests/skicore/world/terrain_fixtures.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/temporary_home.h"
+
+namespace skicoretest {
+
+constexpr int32_t kStartClock = 5000;
+constexpr int64_t kStartSeconds = 1234567;
+constexpr int kNoon = 12;
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::useTestClock(kStartClock, kStartSeconds);
+    platform::setTestLocalHour(kNoon);
+    // Tiny textures in the game's colours, stored blue first.
+    skicoretest::writeSolidBmp(folder.texture("snow.bmp"), 4, 4, 255, 255, 255);
+    skicoretest::writeSolidBmp(folder.texture("rock.bmp"), 4, 4, 150, 150, 150);
+    skicoretest::writeSolidBmp(folder.texture("tree.bmp"), 4, 4, 40, 160, 40);
+    std::ofstream("namelist.txt") << "Anna\nBert\n";
+  }
+
+  void TearDown() override {
+    testsupport::CapturedStreams quiet;
+    game.reset();
+    platform::setTestLocalHour(-1);
+    platform::useRealClock();
+  }
+
+  void startGame() {
+    testsupport::CapturedStreams quiet;
+    game = std::make_unique<SlopeWarden>();
+    game->load();
+  }
+
+  // One frame of ms milliseconds; the tick waits for the clock to move.
+  void frame(int ms) {
+    testsupport::CapturedStreams quiet;
+    platform::advanceTestClock(ms);
+    game->tick();
+  }
+
+  // A computer racer with all the per-player entries the game keeps,
+  // standing like every racer in the menu.
+  Bot& addBot(const std::string& name) {
+    testsupport::CapturedStreams quiet;
+    game->players.push_back(std::make_unique<Bot>(name));
+    game->players.back()->stop(0.0f);
+    game->startClocks.push_back(0);
+    game->results.push_back(0.0);
+    game->stylePoints.push_back(std::make_unique<StylePoints>());
+    return static_cast<Bot&>(*game->players.back());
+  }
+
+  // On the ground at (x, z), where a step leaves a standing racer in place.
+  void placeOnGround(Player& player, float x, float z) {
+    player.setPosition(Vector3(x, -game->terrain->getHeightAboveGround(Vector3(x, 0.0f, z)), z));
+  }
+
+  std::vector<std::string> playerNames() const {
+    std::vector<std::string> names;
+    for (const auto& player : game->players) names.push_back(player->getName());
+    return names;
+  }
+
+  void expectOneEntryPerPlayer() const {
+    EXPECT_EQ(game->startClocks.size(), game->players.size());
+    EXPECT_EQ(game->results.size(), game->players.size());
+    EXPECT_EQ(game->stylePoints.size(), game->players.size());
+  }
+
+  testsupport::TemporaryHome home;
+  skicoretest::GameFolder folder;
+  std::unique_ptr<SlopeWarden> game;
+};
+
+}  // namespace skicoretest

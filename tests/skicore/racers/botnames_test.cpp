@@ -1,0 +1,62 @@
+#include "skicore/racers/botnames.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "skicore/racers/printablename.h"
+#include "tests/support/temporary_home.h"
+
+namespace {
+
+std::vector<std::string> parse(const std::string& text) {
+  std::istringstream in(text);
+  return parseBotNames(in);
+}
+
+using Names = std::vector<std::string>;
+
+TEST(BotNames, SkipsCommentsAndEmptyLines) {
+  const struct {
+    const char* name;
+    std::string text;
+    Names expected;
+  } cases[] = {
+      {"comment, empty line, one name", "# racers\n\nLina Gletscher\n", {"Lina Gletscher"}},
+      {"only comments", "# one\n#two\n\n", {}},
+      {"last line without line end", "Tobias\nMara Lawine", {"Tobias", "Mara Lawine"}},
+      {"CR LF line ends", "# c\r\n\r\nJonas Pulver\r\nGreta\r\n", {"Jonas Pulver", "Greta"}},
+      {"spaces belong to the name", "  Ida  \n", {"  Ida  "}},
+      {"a hash inside a name", "Nele #3\n", {"Nele #3"}},
+      {"empty file", "", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse(c.text), c.expected) << c.name;
+}
+
+TEST(BotNames, LongLinesAreCutNotSplit) {
+  const std::string longName(500, 'x');
+  const Names names = parse(longName + "\nPaul\n" + std::string(199, 'y') + "\r\n");
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0], std::string(kMaxBotNameLine, 'x'));
+  EXPECT_EQ(names[1], "Paul");
+  EXPECT_EQ(names[2], std::string(199, 'y'));
+}
+
+TEST(BotNames, ReadsAFile) {
+  testsupport::TemporaryFolder folder;
+  std::vector<std::string> names{"stale"};
+  EXPECT_FALSE(readBotNames(folder.file(kBotNameFile), names));
+  std::ofstream(folder.file(kBotNameFile), std::ios::binary) << "# names\r\nFelix Schuss\r\n";
+  EXPECT_TRUE(readBotNames(folder.file(kBotNameFile), names));
+  EXPECT_EQ(names, Names{"Felix Schuss"});
+}
+
+TEST(PrintableName, ReplacesEveryByteOutsidePrintableAscii) {
+  EXPECT_EQ(printableName("Lina Gletscher ~!"), "Lina Gletscher ~!");
+  EXPECT_EQ(printableName(std::string("a\x1b[2Jb\r\n\x7f", 9)), "a?[2Jb???");
+  EXPECT_EQ(printableName("J\xc3\xbcrgen"), "J??rgen");
+  EXPECT_EQ(printableName(std::string("x\0y", 3)), "x?y");
+}
+
+}  // namespace
