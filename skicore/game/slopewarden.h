@@ -6,6 +6,8 @@
 
 #include "math/color.h"
 #include "math/vector3.h"
+#include "net/connectiontable.h"
+#include "net/networkowner.h"
 #include "skicore/game/gameflags.h"
 #include "skicore/game/highscoreentry.h"
 #include "skicore/ui/menu.h"
@@ -24,7 +26,9 @@ class WorldObject;
 //
 // The terrain and the snow keep pointers to the visible-cell list and to the
 // snowfall parameters below, so the object never moves: it cannot be copied.
-class SlopeWarden {
+//
+// The network manager asks it everything through NetworkOwner.
+class SlopeWarden : public NetworkOwner {
  public:
   // How saveAndQuit ends the process; null restores the plain exit. Tests
   // install one that returns.
@@ -33,7 +37,7 @@ class SlopeWarden {
   // State and loading (slopewarden.cpp).
   // Needs a current GL context: the local player's figure is built at once.
   SlopeWarden();
-  ~SlopeWarden();
+  ~SlopeWarden() override;
   SlopeWarden(const SlopeWarden&) = delete;
   SlopeWarden& operator=(const SlopeWarden&) = delete;
 
@@ -50,8 +54,8 @@ class SlopeWarden {
 
   // A race is shown: countdown, racing and finish.
   bool isPlaying() const { return (flags & flagMenu) == 0; }
-  bool isNetworkClient() const { return (flags & flagNetwork) != 0 && (flags & flagServer) == 0; }
-  bool isNetworkServer() const { return (flags & flagNetwork) != 0 && (flags & flagServer) != 0; }
+  bool isNetworkClient() const override { return (flags & flagNetwork) != 0 && (flags & flagServer) == 0; }
+  bool isNetworkServer() const override { return (flags & flagNetwork) != 0 && (flags & flagServer) != 0; }
 
   // Frame tick and camera (slopewarden_tick.cpp).
   void tick();
@@ -116,6 +120,17 @@ class SlopeWarden {
   static int32_t scrambleScore(int32_t score);
 
   // Network game membership and state messages (slopewarden_network.cpp).
+  // What the network manager asks and tells; the queues and closes are the
+  // connection table's.
+  std::string getServerAddress() const override { return serverAddress; }
+  bool createPlayer() override;
+  void handleMessage(MessageBlock message, unsigned connection) override;
+  void onConnectionLost(unsigned connection) override;
+  void showNetworkError(int code) override;
+  bool hasPendingPackets(unsigned connection) const override { return connections.hasPackets(connection); }
+  MessageBlock popPendingPacket(unsigned connection) override { return connections.popPacket(connection); }
+  bool hasScheduledClose() const override { return connections.hasScheduledClose(); }
+  unsigned popScheduledClose() override { return connections.popScheduledClose(); }
   // Player 0 alone, not ready, with fresh per-player entries.
   void resetToSinglePlayer();
   // True when someone was removed; player 0 never is.
@@ -169,6 +184,9 @@ class SlopeWarden {
   std::vector<std::unique_ptr<StylePoints>> stylePoints;
 
   uint32_t flags = 0;  // GameFlags
+
+  // Every network connection's player number, idle timer and outgoing queue.
+  ConnectionTable connections;
 
   // Menus and text entry.
   Menu rootMenu;

@@ -32,6 +32,21 @@ void SlopeWarden::removePlayerAt(unsigned index) {
   viewedPlayer = 0;
 }
 
+// Joining arrives with the lobby's membership rules; until then no connection
+// is admitted.
+bool SlopeWarden::createPlayer() { return false; }
+
+// The game's answers to the messages arrive with the lobby and the race
+// messages; until then a received message is dropped.
+void SlopeWarden::handleMessage(MessageBlock, unsigned) {}
+
+// Keeps the table in step with the network manager's connections; what the
+// game does about a lost player arrives with the lobby's membership rules.
+void SlopeWarden::onConnectionLost(unsigned connection) { connections.removeConnection(connection); }
+
+// The menus that show network errors arrive with the lobby.
+void SlopeWarden::showNetworkError(int) {}
+
 // The messages of a network game arrive with network play; until then there
 // is nobody to tell.
 void SlopeWarden::renumberPlayers(unsigned) {}
