@@ -146,12 +146,14 @@ class SlopeWarden : public NetworkOwner {
   // Host: a copy of the block to every remote player but n.
   void relayToClients(const MessageBlock& block, int32_t n);
 
-  // The network manager's forwarders and the senders of events (slopewarden_senders.cpp).
-  bool hasPendingPackets(unsigned connection) const override;
-  MessageBlock popPendingPacket(unsigned connection) override;
-  bool hasScheduledClose() const override;
-  unsigned popScheduledClose() override;
+  // What the network manager asks; the queues and closes are the connection table's.
+  bool hasPendingPackets(unsigned connection) const override { return connections.hasPackets(connection); }
+  MessageBlock popPendingPacket(unsigned connection) override { return connections.popPacket(connection); }
+  bool hasScheduledClose() const override { return connections.hasScheduledClose(); }
+  unsigned popScheduledClose() override { return connections.popScheduledClose(); }
   std::string getServerAddress() const override { return serverAddress; }
+
+  // The senders of events (slopewarden_senders.cpp).
   // The host's number for a player of this machine's list.
   int32_t hostPlayerNumber(unsigned index) const;
   // Each to every connection; an index past the list sends nothing.
@@ -194,8 +196,8 @@ class SlopeWarden : public NetworkOwner {
   unsigned gateListBase = 0;
   int32_t currentGate = 0;
   float startAngle = 0.0f;  // radians
-  // Packet queues, number mapping and time-outs of network play; never null.
-  std::unique_ptr<ConnectionTable> connections = std::make_unique<ConnectionTable>();
+  // Every network connection's player number, idle timer and outgoing queue.
+  ConnectionTable connections;
   std::string serverAddress;
 
   // Time, in milliseconds of the platform clock and seconds.

@@ -41,24 +41,24 @@ bool SlopeWarden::createPlayer() {
     if (discipline == 0) return false;
     std::clog << "createPlayer() in Servermode, sending playerNum ";
     const int32_t l = addLanPlayer();
-    connections->addConnection(l);
-    connections->enqueue(l, makePacket<AddPlayersPacket>(0, l));
-    connections->enqueue(l, makePacket<PlayerNumPacket>(l));
+    connections.addConnection(l);
+    connections.enqueue(l, makePacket<AddPlayersPacket>(0, l));
+    connections.enqueue(l, makePacket<PlayerNumPacket>(l));
     std::clog << l << "\n";
-    connections->enqueue(l, makePacket<GameTypePacket>(0, discipline));
+    connections.enqueue(l, makePacket<GameTypePacket>(0, discipline));
     sendTimeOfDay(l);
     for (int32_t i = 0; i < l; ++i) {
-      connections->enqueue(l, playerInfoPacket(static_cast<unsigned>(i)));
-      connections->enqueue(l, makePacket<ReadyPacket>(i, players[i]->isReady()));
+      connections.enqueue(l, playerInfoPacket(static_cast<unsigned>(i)));
+      connections.enqueue(l, makePacket<ReadyPacket>(i, players[i]->isReady()));
       // Only remote players have a connection: the host and the bots get nothing.
-      connections->enqueue(i, makePacket<AddPlayersPacket>(0, 1));
+      connections.enqueue(i, makePacket<AddPlayersPacket>(0, 1));
     }
     return true;
   }
   // A client has exactly one connection, the one to its host.
   if (isNetworkClient() && (flags & flagLobby)) {
-    if (connections->hasConnections()) return false;
-    connections->addConnection(0);
+    if (connections.hasConnections()) return false;
+    connections.addConnection(0);
     std::clog << "createPlayer() in Client-Mode, not sending playerNum\n";
     return true;
   }
@@ -70,15 +70,15 @@ bool SlopeWarden::createPlayer() {
 // closes once that has gone out.
 void SlopeWarden::turnAwayConnection() {
   int32_t id = kFirstTurnedAwayId;
-  while (connections->contains(id)) ++id;
-  connections->addConnection(id);
-  connections->enqueue(id, makePacket<ErrorPacket>(0, static_cast<int32_t>(networkgame::kServerFull)));
-  connections->closeAfterFlush(id);
+  while (connections.contains(id)) ++id;
+  connections.addConnection(id);
+  connections.enqueue(id, makePacket<ErrorPacket>(0, static_cast<int32_t>(networkgame::kServerFull)));
+  connections.closeAfterFlush(id);
   std::clog << "Server full! sent to client\n";
 }
 
 void SlopeWarden::onConnectionLost(unsigned connection) {
-  const int32_t id = connections->removeConnection(connection);
+  const int32_t id = connections.removeConnection(connection);
   if (!(flags & flagServer)) {
     returnToSinglePlay();
     return;
@@ -120,7 +120,7 @@ void SlopeWarden::replaceByStandIn(unsigned index) {
 void SlopeWarden::returnToSinglePlay() {
   Menu* back = lobby ? lobby->getParent() : nullptr;
   std::string text;
-  if (connections->isLost()) {
+  if (connections.isLost()) {
     text = networkgame::errorText(networkgame::kTimeOut);
   } else if (flags & flagNetwork) {
     text = kConnectionLostText;
@@ -137,7 +137,7 @@ void SlopeWarden::returnToSinglePlay() {
     back->open();
     back->setMessage(text);
   }
-  connections->setOwnNum(0);
+  connections.setOwnNum(0);
 }
 
 void SlopeWarden::showNetworkError(int code) {
@@ -171,9 +171,9 @@ bool SlopeWarden::kickPlayer(unsigned index) {
   const PlayerType type = players[index]->getPlayerType();
   if (type == PlayerType::Remote) {
     const int32_t id = static_cast<int32_t>(index);
-    if (!isNetworkServer() || !connections->contains(id)) return false;
-    connections->enqueue(id, makePacket<ErrorPacket>(0, static_cast<int32_t>(networkgame::kRemovedByHost)));
-    connections->closeAfterFlush(id);
+    if (!isNetworkServer() || !connections.contains(id)) return false;
+    connections.enqueue(id, makePacket<ErrorPacket>(0, static_cast<int32_t>(networkgame::kRemovedByHost)));
+    connections.closeAfterFlush(id);
     return true;
   }
   if (type != PlayerType::Bot) return false;
@@ -197,15 +197,15 @@ void SlopeWarden::removePlayerAt(unsigned index) {
 void SlopeWarden::renumberPlayers(unsigned removedIndex) {
   for (unsigned k = removedIndex; k < players.size(); ++k) {
     const int32_t number = static_cast<int32_t>(k);
-    if (connections->contains(number + 1)) {
-      connections->renameId(number + 1, number);
-      connections->enqueue(number, makePacket<PlayerNumPacket>(number));
+    if (connections.contains(number + 1)) {
+      connections.renameId(number + 1, number);
+      connections.enqueue(number, makePacket<PlayerNumPacket>(number));
     } else {
       sendPlayerInfo(k);
     }
     sendReady(k);
   }
-  connections->enqueue(kEveryone, makePacket<RemovePlayersPacket>(0, 1));
+  connections.enqueue(kEveryone, makePacket<RemovePlayersPacket>(0, 1));
   sendPlayerInfo(0);
 }
 

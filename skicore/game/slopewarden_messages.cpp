@@ -41,7 +41,7 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
     std::clog << "message refused: " << message.refusal << "\n";
     return;
   }
-  const int32_t n = connections->mapPlayerNum(message.header);
+  const int32_t n = connections.mapPlayerNum(message.header);
   if (static_cast<uint32_t>(n) >= players.size()) {
     std::clog << "playerNum from Server is too high! " << "max: " << (players.size() - 1) << " // received: " << n
               << " // Prot_ID: " << message.letter << "\n";
@@ -51,7 +51,7 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
   // The keep-alive counts for the connection it came on, whatever it names:
   // a client sends its first ones before it knows its number.
   if (message.letter == 'S') {
-    connections->resetIdleTimer(connections->idAt(connection));
+    connections.resetIdleTimer(connections.idAt(connection));
     return;
   }
 
@@ -67,7 +67,7 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
   const unsigned index = static_cast<unsigned>(n);
   if (!applyMessage(message, index)) return;
   if (isServer && isRelayed(message.letter)) relayToClients(block, n);
-  if (!isServer && changesLobby(message.letter) && connections->mapPlayerNum(0) != 0) {
+  if (!isServer && changesLobby(message.letter) && connections.mapPlayerNum(0) != 0) {
     players[0]->setReady(false);
     sendReady(0);
   }
@@ -76,7 +76,7 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
 // Ids are unique on the host, and a turned-away connection's id names no player.
 bool SlopeWarden::acceptsFromClient(char letter, int32_t n, unsigned connection) const {
   if (letter == 'E') return true;
-  return isPlayerState(letter) && connections->idAt(connection) == n;
+  return isPlayerState(letter) && connections.idAt(connection) == n;
 }
 
 bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
@@ -121,9 +121,9 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
     case 'R':
       // Only the host checks versions: a client has nobody to turn away.
       if ((flags & flagServer) && m.value < networkgame::kProtocolVersion) {
-        connections->enqueue(static_cast<int32_t>(index),
+        connections.enqueue(static_cast<int32_t>(index),
                              makePacket<ErrorPacket>(0, static_cast<int32_t>(networkgame::kWrongVersion)));
-        connections->closeAfterFlush(static_cast<int32_t>(index));
+        connections.closeAfterFlush(static_cast<int32_t>(index));
       }
       return true;
     case 'T': resetToMenu(); return true;
@@ -148,7 +148,7 @@ bool SlopeWarden::applyCollision(const PeerMessage& m, unsigned index) {
     p.crash(obstacles[static_cast<unsigned>(m.other)]->getPosition());
     return true;
   }
-  const int32_t other = connections->mapPlayerNum(m.other);
+  const int32_t other = connections.mapPlayerNum(m.other);
   if (static_cast<uint32_t>(other) >= players.size()) {
     std::clog << "refused C: player " << other << " of " << players.size() << "\n";
     return false;
@@ -177,10 +177,10 @@ bool SlopeWarden::takePlayerNumber(unsigned number) {
     return false;
   }
   const int32_t n = static_cast<int32_t>(number);
-  connections->renameId(connections->mapPlayerNum(0), n);
-  connections->setOwnNum(n);
+  connections.renameId(connections.mapPlayerNum(0), n);
+  connections.setOwnNum(n);
   sendPlayerInfo(0);
-  connections->enqueue(0, makePacket<VersionPacket>(connections->mapPlayerNum(0), networkgame::kProtocolVersion));
+  connections.enqueue(0, makePacket<VersionPacket>(connections.mapPlayerNum(0), networkgame::kProtocolVersion));
   std::cout << "Playernum from Server received: " << n << "\n";
   return true;
 }
@@ -206,6 +206,6 @@ bool SlopeWarden::removeRemotePlayers(int32_t count) {
 void SlopeWarden::relayToClients(const MessageBlock& block, int32_t n) {
   for (unsigned i = 0; i < players.size(); ++i) {
     if (players[i]->getPlayerType() != PlayerType::Remote || static_cast<int32_t>(i) == n) continue;
-    connections->enqueue(static_cast<int32_t>(i), std::make_unique<RawPacket>(block));
+    connections.enqueue(static_cast<int32_t>(i), std::make_unique<RawPacket>(block));
   }
 }

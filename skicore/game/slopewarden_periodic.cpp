@@ -31,9 +31,9 @@ bool isDue(float& timer, float dt, float period) {
 }  // namespace
 
 void SlopeWarden::sendPlayerStates(float dt) {
-  if (!connections->hasConnections()) return;
+  if (!connections.hasConnections()) return;
   if (isDue(keepAliveTimer, dt, kKeepAlivePeriod))
-    connections->enqueue(kEveryone, makePacket<KeepAlivePacket>(hostPlayerNumber(0)));
+    connections.enqueue(kEveryone, makePacket<KeepAlivePacket>(hostPlayerNumber(0)));
   if (flags & flagLobby) return;
 
   const bool isSpeedDue = isDue(speedTimer, dt, kSpeedPeriod);
@@ -54,27 +54,27 @@ void SlopeWarden::sendPlayerStates(float dt) {
 void SlopeWarden::sendSpeed(unsigned index) {
   const Player& player = *players[index];
   if (player.isStopped()) return;
-  connections->enqueue(kEveryone, makePacket<SpeedPacket>(hostPlayerNumber(index), player.getSpeed(), player.getYaw()));
+  connections.enqueue(kEveryone, makePacket<SpeedPacket>(hostPlayerNumber(index), player.getSpeed(), player.getYaw()));
 }
 
 void SlopeWarden::sendDirections(unsigned index) {
   const Player& player = *players[index];
   if (player.isStopped()) return;
-  connections->enqueue(kEveryone, makePacket<DirectionPacket>(hostPlayerNumber(index), player.getHeading(),
+  connections.enqueue(kEveryone, makePacket<DirectionPacket>(hostPlayerNumber(index), player.getHeading(),
                                                               player.getAirHeading()));
 }
 
 void SlopeWarden::sendPosition(unsigned index) {
   const Player& player = *players[index];
   if (player.isStopped()) return;
-  connections->enqueue(kEveryone, makePacket<PositionPacket>(hostPlayerNumber(index), player.getPosition()));
+  connections.enqueue(kEveryone, makePacket<PositionPacket>(hostPlayerNumber(index), player.getPosition()));
 }
 
 void SlopeWarden::sendStylePoints(unsigned index) {
-  connections->enqueue(kEveryone,
+  connections.enqueue(kEveryone,
                        makePacket<StylePointsPacket>(hostPlayerNumber(index), stylePoints[index]->getScore()));
 }
 
 void SlopeWarden::sendFinishTime(unsigned index) {
-  connections->enqueue(kEveryone, makePacket<FinishTimePacket>(hostPlayerNumber(index), results[index]));
+  connections.enqueue(kEveryone, makePacket<FinishTimePacket>(hostPlayerNumber(index), results[index]));
 }

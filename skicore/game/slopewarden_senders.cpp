@@ -1,5 +1,4 @@
-// The game's side of the network manager, and the messages that tell the
-// other machines of an event. Every message names its player in the host's
+// The messages that tell the other machines of an event. Every message names its player in the host's
 // numbering.
 #include "net/packets.h"
 #include "skicore/game/makepacket.h"
@@ -12,25 +11,17 @@ constexpr int32_t kEveryone = ConnectionTable::kBroadcast;
 
 }  // namespace
 
-bool SlopeWarden::hasPendingPackets(unsigned connection) const { return connections->hasPackets(connection); }
-
-MessageBlock SlopeWarden::popPendingPacket(unsigned connection) { return connections->popPacket(connection); }
-
-bool SlopeWarden::hasScheduledClose() const { return connections->hasScheduledClose(); }
-
-unsigned SlopeWarden::popScheduledClose() { return connections->popScheduledClose(); }
-
 int32_t SlopeWarden::hostPlayerNumber(unsigned index) const {
-  return connections->mapPlayerNum(static_cast<int32_t>(index));
+  return connections.mapPlayerNum(static_cast<int32_t>(index));
 }
 
 void SlopeWarden::sendReady(unsigned index) {
   if (index >= players.size()) return;
-  connections->enqueue(kEveryone, makePacket<ReadyPacket>(hostPlayerNumber(index), players[index]->isReady()));
+  connections.enqueue(kEveryone, makePacket<ReadyPacket>(hostPlayerNumber(index), players[index]->isReady()));
 }
 
 void SlopeWarden::sendPlayerInfo(unsigned index) {
-  if (index < players.size()) connections->enqueue(kEveryone, playerInfoPacket(index));
+  if (index < players.size()) connections.enqueue(kEveryone, playerInfoPacket(index));
 }
 
 std::unique_ptr<Packet> SlopeWarden::playerInfoPacket(unsigned index) const {
@@ -44,7 +35,7 @@ std::unique_ptr<Packet> SlopeWarden::playerInfoPacket(unsigned index) const {
 
 // Only the host decides collisions, and on the host a player's number is its index.
 void SlopeWarden::sendCollision(unsigned playerIndex, unsigned otherIndex, int kind) {
-  connections->enqueue(kEveryone, makePacket<CollisionPacket>(static_cast<int32_t>(playerIndex),
+  connections.enqueue(kEveryone, makePacket<CollisionPacket>(static_cast<int32_t>(playerIndex),
                                                                static_cast<int32_t>(otherIndex),
                                                                static_cast<uint8_t>(kind)));
 }
@@ -52,21 +43,21 @@ void SlopeWarden::sendCollision(unsigned playerIndex, unsigned otherIndex, int k
 // The other machines replay the jump with the impulse it had here.
 void SlopeWarden::sendJump(unsigned index) {
   if (index >= players.size()) return;
-  connections->enqueue(kEveryone,
+  connections.enqueue(kEveryone,
                        makePacket<JumpPacket>(hostPlayerNumber(index), players[index]->getBoost() * Player::kFullCharge));
 }
 
 void SlopeWarden::sendRaceStart() {
-  connections->enqueue(kEveryone, makePacket<RaceStartPacket>(0, obstacleSeed, startAngle));
+  connections.enqueue(kEveryone, makePacket<RaceStartPacket>(0, obstacleSeed, startAngle));
 }
 
 void SlopeWarden::sendAddPlayers(int32_t count) {
-  connections->enqueue(kEveryone, makePacket<AddPlayersPacket>(0, count));
+  connections.enqueue(kEveryone, makePacket<AddPlayersPacket>(0, count));
 }
 
-void SlopeWarden::sendBackToLobby() { connections->enqueue(kEveryone, makePacket<BackToLobbyPacket>(0)); }
+void SlopeWarden::sendBackToLobby() { connections.enqueue(kEveryone, makePacket<BackToLobbyPacket>(0)); }
 
 void SlopeWarden::sendTimeOfDay(int32_t destination) {
-  connections->enqueue(destination,
+  connections.enqueue(destination,
                        makePacket<TimeOfDayPacket>(0, static_cast<int32_t>(flags & flagNight)));
 }
