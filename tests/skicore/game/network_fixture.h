@@ -70,6 +70,18 @@ class NetworkGameTest : public GameTest {
     err += streams.err();
   }
 
+  // What the network manager does at its update once the queues have gone
+  // out: the closes the game asked for.
+  void carryOutCloses() {
+    dropQueues();
+    testsupport::CapturedStreams quiet;
+    game->connections.tick(0.0f, game->isNetworkServer());
+    while (game->connections.hasScheduledClose()) {
+      game->onConnectionLost(game->connections.popScheduledClose());
+      --managerConnections;
+    }
+  }
+
   // What the network manager does when a connection closes.
   void lose(unsigned connection) {
     testsupport::CapturedStreams streams;
@@ -97,6 +109,16 @@ class NetworkGameTest : public GameTest {
   }
 
   // What holds after every handled message, whatever it said.
+  bool invariantsHold() const {
+    const std::size_t count = game->players.size();
+    return count >= 1 && count <= 8 && game->players[0]->getPlayerType() == PlayerType::Local &&
+           game->startClocks.size() == count && game->results.size() == count &&
+           game->stylePoints.size() == count && game->viewedPlayer >= 0 &&
+           game->viewedPlayer < static_cast<int32_t>(count) && game->currentGate >= 0 &&
+           game->currentGate <= static_cast<int32_t>(game->gates.size()) &&
+           game->connections.count() == managerConnections;
+  }
+
   void expectInvariants() const {
     const std::size_t count = game->players.size();
     EXPECT_GE(count, 1u);
