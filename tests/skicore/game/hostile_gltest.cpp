@@ -15,11 +15,6 @@ using namespace wiretest;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr uint32_t kHostRace = flagNetwork | flagServer | flagNetworkRace | flagDownhill;
-constexpr uint32_t kClientRace = flagNetwork | flagNetworkRace | flagDownhill;
-
-const Color kColors[6] = {{0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}, {0.7f, 0.8f, 0.9f},
-                          {1.0f, 0.0f, 0.5f}, {0.5f, 0.5f, 0.0f}, {0.0f, 0.25f, 0.75f}};
 
 class HostileTest : public NetworkGameTest {
  protected:
@@ -85,7 +80,7 @@ const struct {
     {"a collision", collision(2, 3, 1)},
     {"a collision with a far obstacle", collision(2, 1000000000, 4)},
     {"the host's position", position(0, Vector3(1.0f, -900.0f, 1.0f))},
-    {"the host's name", playerInfo(0, "\nIP=6.6.6.6", 1, kColors)},
+    {"the host's name", playerInfo(0, "\nIP=6.6.6.6", 1, kSomeColors)},
     {"the bot's result", finishTime(1, 0.001)},
     {"B's readiness", ready(3, true)},
     {"B's old version", version(3, 1)},
@@ -104,11 +99,8 @@ const struct {
     {"its own finish time huge", finishTime(2, 1e300)},
     {"its own boost NaN", jump(2, kNaN)},
     {"its own zero heading", directions(2, Vector3(), Vector3(1.0f, 0.0f, 0.0f))},
-    {"its own colour NaN", [] {
-       Color colors[6] = {kColors[0], kColors[1], Color(kNaN, 0.0f, 0.0f), kColors[3], kColors[4], kColors[5]};
-       return playerInfo(2, "A", 1, colors);
-     }()},
-    {"its own figure type 9", playerInfo(2, "A", 9, kColors)},
+    {"its own colour NaN", looksWithColor(2, 2, Color(kNaN, 0.0f, 0.0f))},
+    {"its own figure type 9", playerInfo(2, "A", 9, kSomeColors)},
 };
 
 TEST_F(HostileTest, AHostIgnoresWhatAClientHasNoRightToSay) {
@@ -137,7 +129,7 @@ TEST_F(HostileTest, AClientsOwnStateIsHeldInRangeAndItsNamePrintable) {
   feed(stylePoints(2, -500), 0);
   EXPECT_EQ(game->stylePoints[2]->getScore(), 0);
   feed(playerInfo(2, std::string("\x1b[31m\nIP=6.6.6.6\xff\xfe\xfd\xfc\xfb\xfa\xf9\xf8\xf7\xf6\xf5\xf4\xf3\xf2", 30), 1,
-                  kColors),
+                  kSomeColors),
        0);
   EXPECT_EQ(a.getName(), "?[31m?IP=6.6.6.6??????????????");
   expectInvariants();
@@ -147,7 +139,7 @@ TEST_F(HostileTest, AClientsOwnStateIsHeldInRangeAndItsNamePrintable) {
 TEST_F(HostileTest, NothingAClientSaysReachesTheHostsConfigurationFile) {
   hostWithTwoClients(true);
   for (const auto& c : kIgnoredFromClientA) feed(c.block, 0);
-  feed(playerInfo(2, "x\nName=Hacker\nIP=6.6.6.6", 1, kColors), 0);
+  feed(playerInfo(2, "x\nName=Hacker\nIP=6.6.6.6", 1, kSomeColors), 0);
   feed(position(2, Vector3(5.0f, -900.0f, 5.0f)), 0);  // its own finish, under its own name
   for (int i = 0; i < 5; ++i) frame(16);
   {
@@ -181,7 +173,7 @@ TEST_F(HostileTest, ManyMutatedMessagesInEveryRoleLeaveTheGameWhole) {
       [](int32_t n) { return collision(n, 1, 1); },
       [](int32_t n) { return collision(n, 2, 4); },
       [](int32_t) { return raceStart(7, 0.5f); },
-      [](int32_t n) { return playerInfo(n, "Nina", 0, kColors); },
+      [](int32_t n) { return playerInfo(n, "Nina", 0, kSomeColors); },
       [](int32_t n) { return playerNum(n); },
       [](int32_t) { return addPlayers(1); },
       [](int32_t) { return removePlayers(1); },

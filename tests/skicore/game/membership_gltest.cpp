@@ -8,9 +8,6 @@ namespace {
 
 using namespace wiretest;
 
-constexpr uint32_t kClientRace = flagNetwork | flagNetworkRace | flagDownhill;
-constexpr uint32_t kHostRace = flagNetwork | flagServer | flagNetworkRace | flagDownhill;
-
 class MembershipTest : public NetworkGameTest {
  protected:
   // The looks message for one of the game's racers, written from its state.

@@ -223,8 +223,7 @@ TEST_F(MessagesTest, TheHostsRequestToGetReadyShowsOnlyToAClientNotReady) {
 
 TEST_F(MessagesTest, LooksNameTheRacerAndChangeItsFigureAndColours) {
   becomeClient(2, 3);
-  const Color colors[6] = {{0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}, {0.7f, 0.8f, 0.9f},
-                           {1.0f, 0.0f, 0.5f}, {0.5f, 0.5f, 0.0f}, {0.0f, 0.25f, 0.75f}};
+  const Color (&colors)[6] = kSomeColors;
   ASSERT_EQ(game->players[1]->getAvatar().getType(), kCarverFigure);
   feed(playerInfo(1, "Mara Lawine", kBoarderFigure, colors));
   const Player& racer = *game->players[1];

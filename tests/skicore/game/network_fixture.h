@@ -17,6 +17,8 @@ class NetworkGameTest : public GameTest {
  protected:
   static constexpr uint32_t kHostLobby = flagMenu | flagNetwork | flagServer | flagLobby | flagFreestyle;
   static constexpr uint32_t kClientLobby = flagMenu | flagNetwork | flagLobby | flagFreestyle;
+  static constexpr uint32_t kHostRace = flagNetwork | flagServer | flagNetworkRace | flagDownhill;
+  static constexpr uint32_t kClientRace = flagNetwork | flagNetworkRace | flagDownhill;
 
   void startNetworkGame() {
     startGame();

@@ -16,15 +16,6 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr double kNaN64 = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf64 = std::numeric_limits<double>::infinity();
 
-const Color kPlainColors[6] = {{0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}, {0.7f, 0.8f, 0.9f},
-                               {1.0f, 0.0f, 0.5f}, {0.5f, 0.5f, 0.0f}, {0.0f, 0.25f, 0.75f}};
-
-Bytes looksWithColor(int slot, Color c) {
-  Color colors[6];
-  for (int i = 0; i < 6; ++i) colors[i] = i == slot ? c : kPlainColors[i];
-  return playerInfo(1, "Ida", 1, colors);
-}
-
 TEST(PeerMessage, FieldsAPeerCannotUseRefuseTheWholeMessage) {
   const struct {
     const char* name;
@@ -38,10 +29,10 @@ TEST(PeerMessage, FieldsAPeerCannotUseRefuseTheWholeMessage) {
       {"collision kind 0", collision(1, 2, 0)},
       {"collision partner negative", collision(1, -1, 1)},
       {"start angle NaN", raceStart(5, kNaN)},
-      {"colour NaN", looksWithColor(2, Color(kNaN, 0.0f, 0.0f))},
-      {"colour infinite", looksWithColor(5, Color(0.0f, 0.0f, -kInf))},
-      {"figure type 7", playerInfo(1, "Ida", 7, kPlainColors)},
-      {"figure type -1", playerInfo(1, "Ida", -1, kPlainColors)},
+      {"colour NaN", looksWithColor(1, 2, Color(kNaN, 0.0f, 0.0f))},
+      {"colour infinite", looksWithColor(1, 5, Color(0.0f, 0.0f, -kInf))},
+      {"figure type 7", playerInfo(1, "Ida", 7, kSomeColors)},
+      {"figure type -1", playerInfo(1, "Ida", -1, kSomeColors)},
       {"negative count to add", addPlayers(-1)},
       {"negative count to remove", removePlayers(-2147483647 - 1)},
       {"finish time NaN", finishTime(1, kNaN64)},
@@ -85,10 +76,10 @@ TEST(PeerMessage, ValuesAreHeldInTheRangesHonestPlayReaches) {
   EXPECT_EQ(readPeerMessage(stylePoints(1, 2147483647)).score, 2147483647);
   EXPECT_EQ(readPeerMessage(finishTime(1, 999999.5)).time, 999999.5);
 
-  const PeerMessage looks = readPeerMessage(looksWithColor(0, Color(-3.0f, 0.5f, 7.0f)));
+  const PeerMessage looks = readPeerMessage(looksWithColor(1, 0, Color(-3.0f, 0.5f, 7.0f)));
   ASSERT_TRUE(looks.isAccepted());
   EXPECT_EQ(looks.colors[0], Color(0.0f, 0.5f, 1.0f));
-  EXPECT_EQ(looks.colors[3], kPlainColors[3]);
+  EXPECT_EQ(looks.colors[3], kSomeColors[3]);
 
   const PeerMessage turned = readPeerMessage(directions(1, Vector3(0.0f, 0.0f, -3.0f), Vector3(0.0f, 2.0f, 0.0f)));
   ASSERT_TRUE(turned.isAccepted());
@@ -114,7 +105,7 @@ TEST(PeerMessage, NamesAreReadWithinTheirFieldAndMadePrintable) {
       {"stops at the first zero", std::string("ab\0cd", 5), "ab"},
   };
   for (const auto& c : cases) {
-    const PeerMessage m = readPeerMessage(playerInfo(2, c.field, 0, kPlainColors));
+    const PeerMessage m = readPeerMessage(playerInfo(2, c.field, 0, kSomeColors));
     ASSERT_TRUE(m.isAccepted()) << c.name;
     EXPECT_EQ(m.name, c.expected) << c.name;
     EXPECT_EQ(m.figureType, 0) << c.name;

@@ -7,9 +7,6 @@ namespace {
 
 using namespace wiretest;
 
-constexpr uint32_t kHostRace = flagNetwork | flagServer | flagNetworkRace | flagFreestyle;
-constexpr uint32_t kClientRace = flagNetwork | flagNetworkRace | flagFreestyle;
-
 class PeriodicTest : public NetworkGameTest {
  protected:
   std::string frame(float dt, unsigned connection = 0) {

@@ -68,6 +68,10 @@ class Writer {
   Bytes bytes_;
 };
 
+// Six distinct colours for a looks message, in the wire's order.
+inline const Color kSomeColors[6] = {{0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}, {0.7f, 0.8f, 0.9f},
+                                     {1.0f, 0.0f, 0.5f}, {0.5f, 0.5f, 0.0f}, {0.0f, 0.25f, 0.75f}};
+
 inline Bytes speed(int32_t n, float v, float yaw) { return Writer('A', n).f32(v).f32(yaw).done(); }
 inline Bytes position(int32_t n, Vector3 p) { return Writer('B', n).vec(p).done(); }
 inline Bytes collision(int32_t n, int32_t other, uint8_t kind) { return Writer('C', n).i32(other).byte(kind).done(); }
@@ -78,6 +82,12 @@ inline Bytes playerInfo(int32_t n, const std::string& name30, int32_t figureType
   w.text(name30, 30).i32(figureType);
   for (const Color& c : colors) w.color(c);
   return w.done();
+}
+// Looks of the colours above with one of them changed.
+inline Bytes looksWithColor(int32_t n, int slot, Color c) {
+  Color colors[6];
+  for (int i = 0; i < 6; ++i) colors[i] = i == slot ? c : kSomeColors[i];
+  return playerInfo(n, "Ida", 1, colors);
 }
 inline Bytes playerNum(int32_t n) { return Writer('G', n).done(); }
 inline Bytes addPlayers(int32_t count) { return Writer('I', 0).i32(count).done(); }
