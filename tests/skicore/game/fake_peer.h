@@ -49,7 +49,8 @@ class FakePeer {
   // for quietPumps pumps.
   std::string lettersUntilQuiet(const Pump& pump, int quietPumps) {
     std::string letters;
-    while (std::optional<wiretest::Bytes> message = next(pump, quietPumps)) letters += static_cast<char>(message->at(0));
+    while (std::optional<wiretest::Bytes> message = next(pump, quietPumps))
+      letters += static_cast<char>(message->at(0));
     return letters;
   }
 

@@ -94,7 +94,9 @@ TEST_F(LoopbackTest, AClientJoinsTheHostAndBothBuildTheSameRace) {
     ASSERT_TRUE(start);
     EXPECT_EQ(int32At(*start, 5), game->obstacleSeed);
     EXPECT_EQ(floatAt(*start, 9), game->startAngle);
-    hostRace = {game->obstacleSeed, game->startAngle, obstaclePositions(*game),
+    hostRace = {game->obstacleSeed,
+                game->startAngle,
+                obstaclePositions(*game),
                 {game->players[0]->getPosition(), game->players[1]->getPosition()}};
     expectInvariants();
   }
