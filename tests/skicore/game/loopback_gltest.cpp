@@ -34,10 +34,14 @@ class LoopbackTest : public NetworkGameTest {
     return [this] { pump(); };
   }
 
-  void hostOnAnyPort() {
-    becomeHost();
+  void showLobby() {
     game->rootMenu.close();
     game->lobby->open();
+  }
+
+  void hostOnAnyPort() {
+    becomeHost();
+    showLobby();
     manager = std::make_unique<NetworkManager>(game.get(), 0);
     pump();
     ASSERT_NE(manager->listeningPort(), 0);
@@ -47,6 +51,24 @@ class LoopbackTest : public NetworkGameTest {
     FakePeer peer(testsupport::connectToLoopback(manager->listeningPort()));
     EXPECT_TRUE(peer.isConnected());
     return peer;
+  }
+
+  // The game as a client in its lobby, connecting to a stand-in server on a
+  // port the kernel picked; the server's end of the connection, or none when
+  // the game did not connect.
+  FakePeer serveAClient() {
+    startNetworkGame();
+    uint16_t port = 0;
+    const platform::Socket listener = testsupport::listenOnFreePort(port);
+    game->flags = kClientLobby;
+    showLobby();
+    manager = std::make_unique<NetworkManager>(game.get(), port);
+    platform::Socket accepted;
+    for (int i = 0; i < kMaxPumps && !accepted.isOpen(); ++i) {
+      pump();
+      accepted = testsupport::acceptWithin(listener, 1);
+    }
+    return FakePeer(std::move(accepted));
   }
 
   std::unique_ptr<NetworkManager> manager;
@@ -103,19 +125,7 @@ TEST_F(LoopbackTest, AClientJoinsTheHostAndBothBuildTheSameRace) {
   manager.reset();
 
   // The game as the client, number 1, of a stand-in server.
-  startNetworkGame();
-  uint16_t port = 0;
-  platform::Socket listener = testsupport::listenOnFreePort(port);
-  game->flags = kClientLobby;
-  game->rootMenu.close();
-  game->lobby->open();
-  manager = std::make_unique<NetworkManager>(game.get(), port);
-  platform::Socket accepted;
-  for (int i = 0; i < kMaxPumps && !accepted.isOpen(); ++i) {
-    pump();
-    accepted = testsupport::acceptWithin(listener, 1);
-  }
-  FakePeer server(std::move(accepted));
+  FakePeer server = serveAClient();
   ASSERT_TRUE(server.isConnected());
   for (const Bytes& message : {addPlayers(1), playerNum(1), gameType(flagDownhill), timeOfDay(0),
                                playerInfo(0, "Gastgeber", 1, kSomeColors), ready(0, true)})
@@ -191,21 +201,10 @@ TEST_F(LoopbackTest, TheHostPassesAClientsStateToTheOthers) {
 }
 
 TEST_F(LoopbackTest, AClientWhoseServerClosesIsBackInTheMenuWithTheLoss) {
-  startNetworkGame();
-  uint16_t port = 0;
-  platform::Socket listener = testsupport::listenOnFreePort(port);
-  game->flags = kClientLobby;
-  game->rootMenu.close();
-  game->lobby->open();
+  FakePeer server = serveAClient();
+  ASSERT_TRUE(server.isConnected());
   Menu* back = game->lobby->getParent();
-  manager = std::make_unique<NetworkManager>(game.get(), port);
-  platform::Socket accepted;
-  for (int i = 0; i < kMaxPumps && !accepted.isOpen(); ++i) {
-    pump();
-    accepted = testsupport::acceptWithin(listener, 1);
-  }
-  ASSERT_TRUE(accepted.isOpen());
-  accepted.close();
+  server = FakePeer();  // closes the server's end
   for (int i = 0; i < kMaxPumps && (game->flags & flagNetwork); ++i) pump();
   EXPECT_EQ(game->flags, static_cast<uint32_t>(flagMenu));
   EXPECT_EQ(game->rootMenu.getActiveMenu(), back);
@@ -216,8 +215,7 @@ TEST_F(LoopbackTest, AClientWhoseServerClosesIsBackInTheMenuWithTheLoss) {
 TEST_F(LoopbackTest, AClientThatFindsNoServerIsToldSo) {
   startNetworkGame();
   game->flags = kClientLobby;
-  game->rootMenu.close();
-  game->lobby->open();
+  showLobby();
   Menu* back = game->lobby->getParent();
   manager = std::make_unique<NetworkManager>(game.get(), testsupport::closedPort());
   for (int i = 0; i < kMaxPumps && (game->flags & flagNetwork); ++i) pump();
