@@ -317,8 +317,6 @@ TEST_F(SlopeWardenTest, TheChaseCameraLooksDownOnTheViewedRacerFromBehind) {
       -p.x, -c * p.y + s * p.z - 3.0f, -s * p.y - c * p.z - 10.0f, 1,
   };
   expectFloatsNear(probe.drawnUnder, expected, "model-view at the obstacle");
-  // The probe counts its deletion into a local of this test: it goes first.
-  game->obstacles.clear();
 }
 
 TEST_F(SlopeWardenTest, ReturningToTheMenuDeletesTheCourseAndTheObstacles) {
