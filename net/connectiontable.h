@@ -59,6 +59,8 @@ class ConnectionTable {
   bool contains(int32_t id) const { return find(id) >= 0; }
   // 0 when no connection has the id: ask contains first.
   unsigned indexOf(int32_t id) const;
+  // The id of the connection at index; -1 past the end.
+  int32_t idAt(unsigned index) const { return index < connections_.size() ? connections_[index].id : -1; }
   void resetIdleTimer(int32_t id);
 
   static bool isBroadcast(int32_t n) { return n == kBroadcast; }

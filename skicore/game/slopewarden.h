@@ -14,6 +14,7 @@
 
 class Gate;
 class MenuItem;
+struct PeerMessage;
 class ParticleEmitter;
 class Player;
 class StylePoints;
@@ -26,8 +27,6 @@ class WorldObject;
 //
 // The terrain and the snow keep pointers to the visible-cell list and to the
 // snowfall parameters below, so the object never moves: it cannot be copied.
-//
-// The network manager asks it everything through NetworkOwner.
 class SlopeWarden : public NetworkOwner {
  public:
   // How saveAndQuit ends the process; null restores the plain exit. Tests
@@ -73,6 +72,8 @@ class SlopeWarden : public NetworkOwner {
   void createObstacles(unsigned count);
   // Stops quietly at the most players a game can hold.
   void addBots(unsigned count);
+  // A RemotePlayer at the end of the list; its index, or -1 when the game is full.
+  int32_t addLanPlayer();
   void simulate();
   // Degrees, positive to the left. Once the local racer has finished nothing turns.
   void turnPlayer(float degrees, unsigned index);
@@ -119,35 +120,63 @@ class SlopeWarden : public NetworkOwner {
   static std::string scrambleName(const std::string& name);
   static int32_t scrambleScore(int32_t score);
 
-  // Network game membership and state messages (slopewarden_network.cpp).
-  // What the network manager asks and tells; the queues and closes are the
-  // connection table's.
-  std::string getServerAddress() const override { return serverAddress; }
+  // Network game. The network manager reaches the game through NetworkOwner;
+  // connection indexes are those of `connections`.
+  // Membership (slopewarden_membership.cpp): who joins, leaves and is
+  // replaced, errors, readiness and the fall back to single play.
   bool createPlayer() override;
-  void handleMessage(MessageBlock message, unsigned connection) override;
   void onConnectionLost(unsigned connection) override;
+  // Does nothing on the host.
   void showNetworkError(int code) override;
+  // Player 0 alone, not ready, with fresh per-player entries.
+  void resetToSinglePlayer();
+  // True when someone was removed or sent away; player 0 never is.
+  bool kickPlayer(unsigned index);
+  // Computer racers count as ready.
+  bool allPlayersReady() const;
+  // After the player at removedIndex has left the lists: tells everyone the
+  // new numbers.
+  void renumberPlayers(unsigned removedIndex);
+
+  // Messages received (slopewarden_messages.cpp). Every field is checked
+  // before use, and the host takes from a client only the messages about
+  // that client's own player.
+  void handleMessage(MessageBlock block, unsigned connection) override;
+  // Host: a copy of the block to every remote player but n.
+  void relayToClients(const MessageBlock& block, int32_t n);
+
+  // What the network manager asks; the queues and closes are the connection table's.
   bool hasPendingPackets(unsigned connection) const override { return connections.hasPackets(connection); }
   MessageBlock popPendingPacket(unsigned connection) override { return connections.popPacket(connection); }
   bool hasScheduledClose() const override { return connections.hasScheduledClose(); }
   unsigned popScheduledClose() override { return connections.popScheduledClose(); }
-  // Player 0 alone, not ready, with fresh per-player entries.
-  void resetToSinglePlayer();
-  // True when someone was removed; player 0 never is.
-  bool kickPlayer(unsigned index);
-  bool allPlayersReady() const;
-  void renumberPlayers(unsigned removedIndex);
-  void sendReady(unsigned index);
-  void sendPlayerStates(float dt);
+  std::string getServerAddress() const override { return serverAddress; }
+
+  // The senders of events (slopewarden_senders.cpp).
   // The host's number for a player of this machine's list.
-  unsigned hostPlayerNumber(unsigned index) const;
-  // Message senders; kind is an ObjectKind value.
+  int32_t hostPlayerNumber(unsigned index) const;
+  // Each to every connection; an index past the list sends nothing.
+  void sendReady(unsigned index);
+  void sendPlayerInfo(unsigned index);
+  // kind is an ObjectKind value.
   void sendCollision(unsigned playerIndex, unsigned otherIndex, int kind);
   void sendJump(unsigned index);
   void sendRaceStart();
   void sendAddPlayers(int32_t count);
-  void sendPlayerInfo(unsigned index);
   void sendBackToLobby();
+  // A client's number, or ConnectionTable::kBroadcast for every connection.
+  void sendTimeOfDay(int32_t destination);
+
+  // Periodic state (slopewarden_periodic.cpp): once a frame while in a
+  // network game, the lobby included.
+  void sendPlayerStates(float dt);
+  // None of the first three while the player stands.
+  void sendSpeed(unsigned index);
+  void sendDirections(unsigned index);
+  void sendPosition(unsigned index);
+  void sendStylePoints(unsigned index);
+  void sendFinishTime(unsigned index);
+
   // What the entries of the network menus do (slopewarden_networkmenus.cpp):
   // "Netzwerkspiel", "Teilnehmen" apart from its address entry, and the lobby.
   void chooseNetworkGameEntry(Menu* menu, unsigned index);
@@ -166,6 +195,8 @@ class SlopeWarden : public NetworkOwner {
   unsigned gateListBase = 0;
   int32_t currentGate = 0;
   float startAngle = 0.0f;  // radians
+  // Every network connection's player number, idle timer and outgoing queue.
+  ConnectionTable connections;
   std::string serverAddress;
 
   // Time, in milliseconds of the platform clock and seconds.
@@ -184,9 +215,6 @@ class SlopeWarden : public NetworkOwner {
   std::vector<std::unique_ptr<StylePoints>> stylePoints;
 
   uint32_t flags = 0;  // GameFlags
-
-  // Every network connection's player number, idle timer and outgoing queue.
-  ConnectionTable connections;
 
   // Menus and text entry.
   Menu rootMenu;
@@ -230,6 +258,21 @@ class SlopeWarden : public NetworkOwner {
   // The viewed racer; an index left behind by removed players falls back to 0.
   Player& viewedRacer();
   void removePlayerAt(unsigned index);
+
+  // Membership and messages (slopewarden_membership.cpp, slopewarden_messages.cpp).
+  void turnAwayConnection();
+  void replaceByStandIn(unsigned index);
+  void returnToSinglePlay();
+  std::unique_ptr<Packet> playerInfoPacket(unsigned index) const;
+  bool acceptsFromClient(char letter, int32_t n, unsigned connection) const;
+  // False when the message was refused or ended the handling early.
+  bool applyMessage(const PeerMessage& message, unsigned index);
+  bool applyCollision(const PeerMessage& message, unsigned index);
+  void applyPlayerInfo(const PeerMessage& message, Player& player);
+  bool takePlayerNumber(unsigned number);
+  bool addAnnouncedPlayers(int32_t count);
+  // False when it reached a racer that is not remote.
+  bool removeRemotePlayers(int32_t count);
   void deleteCourse();
 
   void waitForNextFrame();
