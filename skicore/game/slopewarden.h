@@ -8,6 +8,7 @@
 #include "math/vector3.h"
 #include "skicore/game/gameflags.h"
 #include "skicore/game/highscoreentry.h"
+#include "skicore/ui/lobby.h"
 #include "skicore/ui/menu.h"
 
 class Gate;
@@ -174,7 +175,7 @@ class SlopeWarden {
   // Menus and text entry.
   Menu rootMenu;
   // Hangs below two menus of the tree, which do not own it; built with the tree.
-  std::unique_ptr<Menu> lobby;
+  std::unique_ptr<Lobby> lobby;
   MenuItem* editedEntry = nullptr;  // not owned; null while no entry is typed into
   std::string editText;
   std::string editPrompt;

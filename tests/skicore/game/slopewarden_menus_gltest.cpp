@@ -79,13 +79,14 @@ TEST_F(MenuTreeTest, TheTreeHoldsEveryMenuWithItsTitleParentAndEntries) {
     Labels labels;
   };
   const Labels credits(kCreditsLines.begin(), kCreditsLines.end());
+  const Labels lobby = {"Start ", "Beenden", "Bot erstellen", "Spieltyp: Freestyle", "Uhrzeit: Tag  "};
   const Case cases[] = {
       {{}, "OpenGL Snowvale 2005", nullptr, {"Neues Spiel", "Netzwerkspiel", "Optionen", "Ende"}},
       {{0}, "Neues Spiel", "OpenGL Snowvale 2005", {"Freestyle", "Downhill", "Slalom", "Uhrzeit: ???", "Abbrechen"}},
       {{1}, "Netzwerkspiel", "OpenGL Snowvale 2005", {"Erstellen", "Teilnehmen", "Abbrechen"}},
-      {{1, 0}, "Lobby", "Netzwerkspiel", {}},
+      {{1, 0}, "Lobby", "Netzwerkspiel", lobby},
       {{1, 1}, "Teilnehmen", "Netzwerkspiel", {"IP-Adresse: 127.0.0.1", "Verbinden", "Abbrechen"}},
-      {{1, 1, 1}, "Lobby", "Netzwerkspiel", {}},
+      {{1, 1, 1}, "Lobby", "Netzwerkspiel", lobby},
       {{2}, "Optionen", "OpenGL Snowvale 2005", {"Spieler", "Video", "Credits", "Highscore", "Fertig"}},
       {{2, 0},
        "Spieler",
