@@ -249,4 +249,10 @@ class SlopeWarden {
   void chooseTextEntry(Menu* menu, unsigned index, TextEntry which);
   void openTextEntry(MenuItem* entry, TextEntry which);
   void closeTextEntry(TextEntry which);
+  // The network menus' steps (slopewarden_networkmenus.cpp).
+  void hostNetworkGame(Menu* menu);
+  void enterLobby(Menu* from, bool asClient);
+  void startWhenEveryoneIsReady();
+  void switchNetworkDiscipline();
+  void kickSelectedRow();
 };
