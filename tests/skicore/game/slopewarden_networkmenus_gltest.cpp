@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/adapters.h"
+#include "skicore/game/addresslisting.h"
 #include "skicore/game/slopewarden.h"
 #include "skicore/racers/localplayer.h"
 #include "skicore/ui/lobby.h"
@@ -110,6 +112,17 @@ TEST_F(NetworkMenuTest, TheLobbyIsSetUpForTheSideThatEntersIt) {
   EXPECT_EQ(lobby().getParent()->getTitle(), "Teilnehmen");
   EXPECT_FALSE(game->players[0]->isReady());
   EXPECT_EQ(lobby().getSelectedPlayer(), -1);
+}
+
+// This machine's real adapters: whatever it has, the texts are the listing's.
+TEST_F(NetworkMenuTest, HostingWritesTheAdapterListing) {
+  const addresslisting::Listing expected = addresslisting::collectAddresses(platform::listAdapters());
+  chooseFromTop({1});
+  testsupport::CapturedStreams streams;
+  shown()->select(0);
+  EXPECT_NE(streams.out().find(expected.report), std::string::npos) << streams.out();
+  EXPECT_EQ(streams.log(), expected.log);
+  EXPECT_EQ(streams.err(), expected.errors);
 }
 
 // Joining after hosting opens the lobby below "Teilnehmen" while it still
