@@ -1,8 +1,11 @@
 # The real game binary, started in a run directory laid out for it, on the
 # Xvfb display the tests run under.
 find_package(X11 REQUIRED)
+add_library(apptest_support STATIC ${CMAKE_CURRENT_LIST_DIR}/game_process.cpp ${CMAKE_CURRENT_LIST_DIR}/x_display.cpp)
+target_link_libraries(apptest_support PUBLIC testsupport X11::X11 util)
+
 add_executable(app_snowvale_smoke ${CMAKE_CURRENT_LIST_DIR}/snowvale_smoke.cpp)
-target_link_libraries(app_snowvale_smoke PRIVATE testsupport_gl X11::X11 util)
+target_link_libraries(app_snowvale_smoke PRIVATE apptest_support testsupport_gl)
 target_compile_definitions(app_snowvale_smoke PRIVATE
   SNOWVALE_BINARY="$<TARGET_FILE:snowvale>"
   SNOWVALE_NAMELIST="${CMAKE_SOURCE_DIR}/data/namelist.txt"
