@@ -1,13 +1,13 @@
 #pragma once
 
-class SlopeWarden;
+class NetworkOwner;
 
 // Owns every socket of the program. It decides nothing about the game: it
 // asks the game object for its role and its queued messages, and reports
 // connections and received messages back to it. Polled once per frame.
 class NetworkManager {
  public:
-  explicit NetworkManager(SlopeWarden* owner);
+  explicit NetworkManager(NetworkOwner* owner);
   NetworkManager(const NetworkManager&) = delete;
   NetworkManager& operator=(const NetworkManager&) = delete;
 
@@ -15,5 +15,5 @@ class NetworkManager {
   void update();
 
  private:
-  SlopeWarden* owner_;
+  NetworkOwner* owner_;
 };

@@ -51,6 +51,7 @@ void SlopeWarden::tick() {
   glPopMatrix();
 
   if (flags & flagNetwork) sendPlayerStates(frameTime);
+  connections.tick(frameTime, (flags & flagServer) != 0);
   drawOverlay();
 }
 
