@@ -3,8 +3,10 @@
 // connects or closes every connection from them on its next update.
 #include <iostream>
 
+#include "net/packets.h"
 #include "platform/adapters.h"
 #include "skicore/game/addresslisting.h"
+#include "skicore/game/makepacket.h"
 #include "skicore/game/slopewarden.h"
 #include "skicore/racers/player.h"
 #include "skicore/ui/lobby.h"
@@ -18,6 +20,8 @@ namespace {
 
 enum NetworkGameEntry : unsigned { kHostEntry = 0, kNetworkGameCancel = 2 };
 enum JoinEntry : unsigned { kConnectEntry = 1, kJoinCancel = 2 };
+
+constexpr int32_t kEveryone = ConnectionTable::kBroadcast;
 
 constexpr uint32_t kDisciplines = flagFreestyle | flagDownhill | flagSlalom;
 // Everything a network game has set; leaving it clears them all.
@@ -104,6 +108,7 @@ void SlopeWarden::chooseLobbyEntry(Menu* menu, unsigned index) {
       if (isHost) {
         flags ^= flagNight;
         applyDayNight();
+        sendTimeOfDay(kEveryone);
       }
       break;
     default:
@@ -112,15 +117,22 @@ void SlopeWarden::chooseLobbyEntry(Menu* menu, unsigned index) {
   }
 }
 
+// The clients that are not ready are asked to get ready.
 void SlopeWarden::startWhenEveryoneIsReady() {
-  if (allPlayersReady()) startRace();
+  if (allPlayersReady()) {
+    startRace();
+  } else {
+    connections.enqueue(kEveryone, makePacket<NotReadyPacket>(0));
+  }
 }
 
-// Freestyle and downhill only: a network game offers no slalom. The entry's
-// label follows the flags on the next menu frame.
+// Freestyle and downhill only: a network game offers no slalom. The message
+// carries the discipline's flag; the entry's label follows the flags on the
+// next menu frame.
 void SlopeWarden::switchNetworkDiscipline() {
   const uint32_t discipline = (flags & flagFreestyle) ? flagDownhill : flagFreestyle;
   flags = (flags & ~kDisciplines) | discipline;
+  connections.enqueue(kEveryone, makePacket<GameTypePacket>(0, static_cast<int32_t>(discipline)));
 }
 
 // The selection moves up off the last row before its player goes, so it stays

@@ -56,6 +56,13 @@ class NetworkMenuTest : public skicoretest::MenuGameTest {
     game->stylePoints.push_back(std::make_unique<StylePoints>());
   }
 
+  // Everything queued for the connection at index 0, oldest first.
+  std::vector<MessageBlock> sent() {
+    std::vector<MessageBlock> blocks;
+    while (game->connections.hasPackets(0)) blocks.push_back(game->connections.popPacket(0));
+    return blocks;
+  }
+
   // The lobby is shown and none of the menus above it.
   void expectOnlyTheLobbyShown() {
     EXPECT_EQ(shown(), &lobby());
@@ -192,6 +199,51 @@ TEST_F(NetworkMenuTest, TheDisciplineSwitchesBetweenFreestyleAndDownhillAndTheLa
   chooseInLobby(Lobby::kDaytimeEntry);
   frame(20);
   EXPECT_EQ(lobby().getEntry(Lobby::kDaytimeEntry)->getLabel(), "Uhrzeit: Nacht");
+}
+
+// The letter, the player number and the value, little-endian, as on the wire.
+MessageBlock message(char letter, int32_t value) {
+  MessageBlock bytes = {static_cast<uint8_t>(letter), 0, 0, 0, 0};
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+  return bytes;
+}
+
+// A client is connected; every message of these choices goes to every client.
+TEST_F(NetworkMenuTest, TheHostsChoicesTellTheClients) {
+  chooseFromTop(kHost);
+  addWaitingPlayer("Tobias");
+  game->connections.addConnection(1);
+  struct Case {
+    unsigned entry;
+    MessageBlock expected;
+  };
+  const Case cases[] = {
+      {Lobby::kDisciplineEntry, message('K', flagDownhill)},
+      {Lobby::kDisciplineEntry, message('K', flagFreestyle)},
+      {Lobby::kDisciplineEntry, message('K', flagDownhill)},
+      {Lobby::kDaytimeEntry, message('O', flagNight)},
+      {Lobby::kDaytimeEntry, message('O', 0)},
+      {Lobby::kStartEntry, {'U', 0, 0, 0, 0}},  // Tobias is not ready
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    chooseInLobby(c.entry);
+    EXPECT_EQ(sent(), std::vector<MessageBlock>{c.expected});
+  }
+  EXPECT_TRUE(game->flags & flagMenu);
+}
+
+// The ready message names the client's player by the number the host gave it.
+TEST_F(NetworkMenuTest, AClientsOnlyMessageIsItsReadiness) {
+  chooseFromTop(kJoin);
+  game->connections.addConnection(0);
+  game->connections.setOwnNum(2);
+  for (unsigned entry : {Lobby::kAddBotEntry, Lobby::kDisciplineEntry, Lobby::kDaytimeEntry}) {
+    chooseInLobby(entry);
+    EXPECT_TRUE(sent().empty()) << entry;
+  }
+  chooseInLobby(Lobby::kStartEntry);
+  EXPECT_EQ(sent(), (std::vector<MessageBlock>{{'P', 2, 0, 0, 0, 1, 0, 0, 0}}));
 }
 
 TEST_F(NetworkMenuTest, StartRacesOnlyWhenEveryoneIsReadyAndAClientSaysItIs) {
