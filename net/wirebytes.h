@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -7,53 +8,41 @@
 // matters; floats travel as their IEEE 754 bit patterns.
 namespace wire {
 
-inline void putUint32(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+template <typename Bits>
+void putBits(uint8_t* at, Bits value) {
+  for (std::size_t i = 0; i < sizeof(Bits); ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-inline uint32_t getUint32(const uint8_t* at) {
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(at[i]) << (8 * i);
+template <typename Bits>
+Bits getBits(const uint8_t* at) {
+  Bits value = 0;
+  for (std::size_t i = 0; i < sizeof(Bits); ++i) value |= static_cast<Bits>(at[i]) << (8 * i);
   return value;
 }
 
-inline void putUint64(uint8_t* at, uint64_t value) {
-  for (int i = 0; i < 8; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-inline uint64_t getUint64(const uint8_t* at) {
-  uint64_t value = 0;
-  for (int i = 0; i < 8; ++i) value |= static_cast<uint64_t>(at[i]) << (8 * i);
-  return value;
-}
-
-inline void putInt32(uint8_t* at, int32_t value) { putUint32(at, static_cast<uint32_t>(value)); }
-inline int32_t getInt32(const uint8_t* at) { return static_cast<int32_t>(getUint32(at)); }
-
-inline void putFloat(uint8_t* at, float value) {
-  uint32_t bits;
+// A float or double by its bit pattern, an unsigned integer of its size.
+template <typename Real, typename Bits>
+void putReal(uint8_t* at, Real value) {
+  static_assert(sizeof(Real) == sizeof(Bits), "a real travels as an integer of its size");
+  Bits bits;
   std::memcpy(&bits, &value, sizeof bits);
-  putUint32(at, bits);
+  putBits(at, bits);
 }
 
-inline float getFloat(const uint8_t* at) {
-  const uint32_t bits = getUint32(at);
-  float value;
+template <typename Real, typename Bits>
+Real getReal(const uint8_t* at) {
+  static_assert(sizeof(Real) == sizeof(Bits), "a real travels as an integer of its size");
+  const Bits bits = getBits<Bits>(at);
+  Real value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
 
-inline void putDouble(uint8_t* at, double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  putUint64(at, bits);
-}
-
-inline double getDouble(const uint8_t* at) {
-  const uint64_t bits = getUint64(at);
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
+inline void putInt32(uint8_t* at, int32_t value) { putBits(at, static_cast<uint32_t>(value)); }
+inline int32_t getInt32(const uint8_t* at) { return static_cast<int32_t>(getBits<uint32_t>(at)); }
+inline void putFloat(uint8_t* at, float value) { putReal<float, uint32_t>(at, value); }
+inline float getFloat(const uint8_t* at) { return getReal<float, uint32_t>(at); }
+inline void putDouble(uint8_t* at, double value) { putReal<double, uint64_t>(at, value); }
+inline double getDouble(const uint8_t* at) { return getReal<double, uint64_t>(at); }
 
 }  // namespace wire

@@ -6,10 +6,10 @@
 
 #include "math/color.h"
 #include "math/vector3.h"
-#include "skicore/game/gameflags.h"
-#include "skicore/game/highscoreentry.h"
 #include "net/connectiontable.h"
 #include "net/networkowner.h"
+#include "skicore/game/gameflags.h"
+#include "skicore/game/highscoreentry.h"
 #include "skicore/ui/lobby.h"
 #include "skicore/ui/menu.h"
 
