@@ -1,8 +1,8 @@
 #include "tests/app/x_display.h"
 
-#include <thread>
-
 #include <X11/Xutil.h>
+
+#include <thread>
 
 namespace apptest {
 namespace {
@@ -61,11 +61,12 @@ void XConnection::raise(Window window) {
   XSync(display_, False);
 }
 
-void XConnection::typeKey(Window window, unsigned long keysym) {
-  const unsigned keycode = XKeysymToKeycode(display_, keysym);
-  sendKeyEvent(window, KeyPress, keycode);
-  sendKeyEvent(window, KeyRelease, keycode);
-  XFlush(display_);
+void XConnection::pressKey(Window window, unsigned long keysym) {
+  sendKeyEvent(window, KeyPress, XKeysymToKeycode(display_, keysym));
+}
+
+void XConnection::releaseKey(Window window, unsigned long keysym) {
+  sendKeyEvent(window, KeyRelease, XKeysymToKeycode(display_, keysym));
 }
 
 void XConnection::sendKeyEvent(Window window, int type, unsigned keycode) {
@@ -78,6 +79,7 @@ void XConnection::sendKeyEvent(Window window, int type, unsigned keycode) {
   event.xkey.same_screen = True;
   event.xkey.keycode = keycode;
   XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+  XFlush(display_);
 }
 
 void XConnection::requestClose(Window window) {

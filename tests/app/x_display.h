@@ -30,8 +30,10 @@ class XConnection {
   // other windows show those: raise it first.
   std::vector<uint8_t> grab(Window window, int width, int height);
   void raise(Window window);
-  // A press and release of the key, sent to the window as the server would.
-  void typeKey(Window window, unsigned long keysym);
+  // Key events sent to the window as the server would. In a race the game
+  // acts on the keys held at each frame, so a key must stay down over one.
+  void pressKey(Window window, unsigned long keysym);
+  void releaseKey(Window window, unsigned long keysym);
   // What a window manager sends when the user closes the window.
   void requestClose(Window window);
 
