@@ -4,28 +4,21 @@ find_package(X11 REQUIRED)
 add_library(apptest_support STATIC ${CMAKE_CURRENT_LIST_DIR}/game_process.cpp ${CMAKE_CURRENT_LIST_DIR}/x_display.cpp)
 target_link_libraries(apptest_support PUBLIC testsupport X11::X11 util)
 
-add_executable(app_snowvale_smoke ${CMAKE_CURRENT_LIST_DIR}/snowvale_smoke.cpp)
-target_link_libraries(app_snowvale_smoke PRIVATE apptest_support testsupport_gl)
-target_compile_definitions(app_snowvale_smoke PRIVATE
-  SNOWVALE_BINARY="$<TARGET_FILE:snowvale>"
-  SNOWVALE_NAMELIST="${CMAKE_SOURCE_DIR}/data/namelist.txt"
-  SNOWVALE_TEXTURE_DIR="${SNOWVALE_RUN_DIR}/textures")
-add_dependencies(app_snowvale_smoke snowvale game_data)
-add_test(NAME app.snowvale_smoke COMMAND app_snowvale_smoke)
-set_tests_properties(app.snowvale_smoke PROPERTIES
-  ENVIRONMENT "${SNOWVALE_TEST_ENVIRONMENT}"
-  TIMEOUT 300)
+# One program that starts the game: app_<name> from <name>.cpp, run as app.<name>.
+function(add_game_process_test name timeout)
+  add_executable(app_${name} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${name}.cpp)
+  target_link_libraries(app_${name} PRIVATE apptest_support testsupport_gl)
+  target_compile_definitions(app_${name} PRIVATE
+    SNOWVALE_BINARY="$<TARGET_FILE:snowvale>"
+    SNOWVALE_NAMELIST="${CMAKE_SOURCE_DIR}/data/namelist.txt"
+    SNOWVALE_TEXTURE_DIR="${SNOWVALE_RUN_DIR}/textures")
+  add_dependencies(app_${name} snowvale game_data)
+  add_test(NAME app.${name} COMMAND app_${name})
+  set_tests_properties(app.${name} PROPERTIES ENVIRONMENT "${SNOWVALE_TEST_ENVIRONMENT}" TIMEOUT ${timeout})
+endfunction()
 
-# Three games on one display play a LAN game on the fixed port.
-add_executable(app_lan_game ${CMAKE_CURRENT_LIST_DIR}/lan_game.cpp)
-target_link_libraries(app_lan_game PRIVATE apptest_support testsupport_gl)
-target_compile_definitions(app_lan_game PRIVATE
-  SNOWVALE_BINARY="$<TARGET_FILE:snowvale>"
-  SNOWVALE_NAMELIST="${CMAKE_SOURCE_DIR}/data/namelist.txt"
-  SNOWVALE_TEXTURE_DIR="${SNOWVALE_RUN_DIR}/textures")
-add_dependencies(app_lan_game snowvale game_data)
-add_test(NAME app.lan_game COMMAND app_lan_game)
-set_tests_properties(app.lan_game PROPERTIES
-  ENVIRONMENT "${SNOWVALE_TEST_ENVIRONMENT}"
-  RESOURCE_LOCK port_2143
-  TIMEOUT 1500)
+add_game_process_test(snowvale_smoke 300)
+# Three games on one display play a LAN game on the fixed port; the wait
+# for the port is part of its time.
+add_game_process_test(lan_game 1500)
+set_tests_properties(app.lan_game PROPERTIES RESOURCE_LOCK snowvale_port_2143)

@@ -8,7 +8,7 @@
 // "Verbindung verloren!".
 //
 // The games use the fixed port 2143 on 127.0.0.1, so the test holds the
-// machine-wide port lock.
+// machine-wide port lock; CTest's time-out bounds the wait for it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "tests/app/game_process.h"
+#include "tests/support/game_port_lock.h"
 #include "tests/support/gl_window.h"
-#include "tests/support/port_lock.h"
 #include "tests/support/temporary_home.h"
 // Last: these bring Xlib's macros.
 #include <X11/keysym.h>
@@ -49,7 +49,6 @@ constexpr int kWindowHeight = 600;
 constexpr seconds kLoadTimeout{180};
 constexpr seconds kStepTimeout{60};
 constexpr seconds kRaceTimeout{420};
-constexpr seconds kPortLockTimeout{600};
 constexpr int kStartAttempts = 40;
 // Long enough for a frame of each game: in a race keys count only while held.
 constexpr milliseconds kRaceKeyHold{600};
@@ -190,7 +189,7 @@ class LanGame : public ::testing::Test {
     return rgb;
   }
 
-  testsupport::PortLock portLock{kPortLockTimeout};
+  testsupport::GamePortLock portLock;
   RunDirectory run{SNOWVALE_NAMELIST, SNOWVALE_TEXTURE_DIR};
   XConnection x;
   std::set<Window> windows;
@@ -219,7 +218,7 @@ int statusLinePixelsInTitleColour(const std::vector<uint8_t>& rgb) {
 }
 
 TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
-  ASSERT_TRUE(portLock.isHeld()) << "another test kept port 2143 for too long";
+  ASSERT_TRUE(portLock.isHeld());
   ASSERT_TRUE(x.isOpen()) << "no X display";
   Machine& host = start(kHostName);
   Machine& first = start(kFirstGuestName);
