@@ -10,7 +10,7 @@
 #include "platform/adapters.h"
 #include "skicore/game/addresslisting.h"
 #include "skicore/game/slopewarden.h"
-#include "skicore/racers/localplayer.h"
+#include "skicore/racers/remoteplayer.h"
 #include "skicore/ui/lobby.h"
 #include "tests/skicore/game/menu_game_fixture.h"
 #include "tests/support/captured_streams.h"
@@ -46,10 +46,10 @@ class NetworkMenuTest : public skicoretest::MenuGameTest {
     return ~0u;
   }
 
-  // A player who joined but has not said ready; stands in for a client's player.
+  // A player who joined but has not said ready.
   void addWaitingPlayer(const std::string& name) {
     testsupport::CapturedStreams quiet;
-    game->players.push_back(std::make_unique<LocalPlayer>());
+    game->players.push_back(std::make_unique<RemotePlayer>());
     game->players.back()->setName(name);
     game->startClocks.push_back(0);
     game->results.push_back(0.0);

@@ -8,6 +8,7 @@
 
 #include "skicore/racers/bot.h"
 #include "skicore/racers/localplayer.h"
+#include "skicore/racers/remoteplayer.h"
 #include "skicore/ui/lobby.h"
 #include "tests/skicore/ui/menu_picture.h"
 #include "tests/support/captured_streams.h"
@@ -45,8 +46,9 @@ int figurePixels(const std::vector<uint8_t>& rgb, unsigned row) {
   return litPixelsIn(rgb, -0.46f, rowBaseline(row) - 0.06f, -0.22f, rowBaseline(row) + 0.12f, z);
 }
 
-// A network game of four: the host Jana, the joined Tobias (not yet ready)
-// and Lena, and the computer racer Bert, which is always ready. Tobias's row
+// The host's view of a network game of four: its own Jana, the joined
+// Tobias (not yet ready) and Lena, and the computer racer Bert, which is
+// always ready. Tobias's row
 // is selected. Lena stands far down the mountain: her figure is still drawn
 // beside her row.
 class LobbyPicture : public MenuPicture {
@@ -54,12 +56,13 @@ class LobbyPicture : public MenuPicture {
   void SetUp() override {
     MenuPicture::SetUp();
     testsupport::CapturedStreams quiet;
-    for (const char* name : {"Jana", "Tobias", "Lena"}) {
-      players.push_back(std::make_unique<LocalPlayer>());
-      players.back()->setName(name);
-      players.back()->setReady(true);
+    players.push_back(std::make_unique<LocalPlayer>());
+    for (int joined = 0; joined < 2; ++joined) players.push_back(std::make_unique<RemotePlayer>());
+    const char* names[] = {"Jana", "Tobias", "Lena"};
+    for (unsigned i = 0; i < 3; ++i) {
+      players[i]->setName(names[i]);
+      players[i]->setReady(i != kTobiasRow);
     }
-    players[kTobiasRow]->setReady(false);
     players[2]->setPosition(Vector3(120.0f, -640.0f, 35.0f));
     players.push_back(std::make_unique<Bot>("Bert"));
     lobby.setTitle("Lobby");
