@@ -72,8 +72,8 @@ void readCollision(const MessageBlock& block, PeerMessage& m) {
   const auto packet = parsed<CollisionPacket>(block);
   m.other = packet.getOther();
   m.kind = packet.getKind();
-  const bool isKnownKind = m.kind == static_cast<uint8_t>(ObjectKind::Player) ||
-                           m.kind == static_cast<uint8_t>(ObjectKind::Obstacle);
+  const bool isKnownKind =
+      m.kind == static_cast<uint8_t>(ObjectKind::Player) || m.kind == static_cast<uint8_t>(ObjectKind::Obstacle);
   if (!isKnownKind) m.refusal = "collision kind unknown";
   if (m.other < 0) m.refusal = "collision partner negative";
 }

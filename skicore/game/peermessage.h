@@ -27,24 +27,24 @@ struct PeerMessage {
   // Null when the message may be used; otherwise why it was refused.
   const char* refusal = nullptr;
 
-  float speed = 0.0f;  // A, m/s
-  float yaw = 0.0f;    // A, degrees in [0, 360)
-  Vector3 position;    // B
-  int32_t other = 0;   // C: the other player's number or the obstacle's index
-  uint8_t kind = 0;    // C: an ObjectKind
-  int32_t seed = 0;    // D
-  float angle = 0.0f;  // D, radians
-  std::string name;    // F
+  float speed = 0.0f;           // A, m/s
+  float yaw = 0.0f;             // A, degrees in [0, 360)
+  Vector3 position;             // B
+  int32_t other = 0;            // C: the other player's number or the obstacle's index
+  uint8_t kind = 0;             // C: an ObjectKind
+  int32_t seed = 0;             // D
+  float angle = 0.0f;           // D, radians
+  std::string name;             // F
   int32_t figureType = 0;       // F: a FigureType
   std::array<Color, 6> colors;  // F, each in [0, 1]
-  int32_t count = 0;   // I, J: at least 0
-  int32_t value = 0;   // K game type, O time of day, Q error code, R version
-  int32_t score = 0;   // L: at least 0
-  double time = 0.0;   // M, seconds
-  float boost = 0.0f;  // N: vertical speed, from a full jump's up to 0
-  bool isReady = false;  // P
-  Vector3 heading;     // V: unit length
-  Vector3 airHeading;  // V: unit length
+  int32_t count = 0;            // I, J: at least 0
+  int32_t value = 0;            // K game type, O time of day, Q error code, R version
+  int32_t score = 0;            // L: at least 0
+  double time = 0.0;            // M, seconds
+  float boost = 0.0f;           // N: vertical speed, from a full jump's up to 0
+  bool isReady = false;         // P
+  Vector3 heading;              // V: unit length
+  Vector3 airHeading;           // V: unit length
 
   bool isAccepted() const { return refusal == nullptr; }
 };

@@ -26,8 +26,9 @@ constexpr char kGetReadyText[] = "Bitte auf Bereit wechseln!";
 
 bool isOneOf(char letter, const char* letters) { return letter != 0 && std::strchr(letters, letter) != nullptr; }
 
-// What the host passes on from one client to the others.
-bool isRelayed(char letter) { return isOneOf(letter, "ABCFLMNPV"); }
+// What the host passes on from one client to the others; collisions it
+// decides alone and never takes from a client.
+bool isRelayed(char letter) { return isOneOf(letter, "ABFLMNPV"); }
 // A change of the lobby, after which a client confirms its readiness again.
 bool changesLobby(char letter) { return isOneOf(letter, "IJKO"); }
 // About one player, which must be the sender's own.
@@ -43,8 +44,8 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
   }
   const int32_t n = connections.mapPlayerNum(message.header);
   if (static_cast<uint32_t>(n) >= players.size()) {
-    std::clog << "playerNum from Server is too high! " << "max: " << (players.size() - 1) << " // received: " << n
-              << " // Prot_ID: " << message.letter << "\n";
+    std::clog << "playerNum from Server is too high! "
+              << "max: " << (players.size() - 1) << " // received: " << n << " // Prot_ID: " << message.letter << "\n";
     return;
   }
   std::clog << "prot: " << message.letter << "\n";
@@ -122,7 +123,7 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
       // Only the host checks versions: a client has nobody to turn away.
       if ((flags & flagServer) && m.value < networkgame::kProtocolVersion) {
         connections.enqueue(static_cast<int32_t>(index),
-                             makePacket<ErrorPacket>(0, static_cast<int32_t>(networkgame::kWrongVersion)));
+                            makePacket<ErrorPacket>(0, static_cast<int32_t>(networkgame::kWrongVersion)));
         connections.closeAfterFlush(static_cast<int32_t>(index));
       }
       return true;

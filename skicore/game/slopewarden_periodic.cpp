@@ -60,8 +60,8 @@ void SlopeWarden::sendSpeed(unsigned index) {
 void SlopeWarden::sendDirections(unsigned index) {
   const Player& player = *players[index];
   if (player.isStopped()) return;
-  connections.enqueue(kEveryone, makePacket<DirectionPacket>(hostPlayerNumber(index), player.getHeading(),
-                                                              player.getAirHeading()));
+  connections.enqueue(
+      kEveryone, makePacket<DirectionPacket>(hostPlayerNumber(index), player.getHeading(), player.getAirHeading()));
 }
 
 void SlopeWarden::sendPosition(unsigned index) {
@@ -72,7 +72,7 @@ void SlopeWarden::sendPosition(unsigned index) {
 
 void SlopeWarden::sendStylePoints(unsigned index) {
   connections.enqueue(kEveryone,
-                       makePacket<StylePointsPacket>(hostPlayerNumber(index), stylePoints[index]->getScore()));
+                      makePacket<StylePointsPacket>(hostPlayerNumber(index), stylePoints[index]->getScore()));
 }
 
 void SlopeWarden::sendFinishTime(unsigned index) {

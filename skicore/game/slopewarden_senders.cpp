@@ -35,16 +35,16 @@ std::unique_ptr<Packet> SlopeWarden::playerInfoPacket(unsigned index) const {
 
 // Only the host decides collisions, and on the host a player's number is its index.
 void SlopeWarden::sendCollision(unsigned playerIndex, unsigned otherIndex, int kind) {
-  connections.enqueue(kEveryone, makePacket<CollisionPacket>(static_cast<int32_t>(playerIndex),
-                                                               static_cast<int32_t>(otherIndex),
-                                                               static_cast<uint8_t>(kind)));
+  connections.enqueue(kEveryone,
+                      makePacket<CollisionPacket>(static_cast<int32_t>(playerIndex), static_cast<int32_t>(otherIndex),
+                                                  static_cast<uint8_t>(kind)));
 }
 
 // The other machines replay the jump with the impulse it had here.
 void SlopeWarden::sendJump(unsigned index) {
   if (index >= players.size()) return;
-  connections.enqueue(kEveryone,
-                       makePacket<JumpPacket>(hostPlayerNumber(index), players[index]->getBoost() * Player::kFullCharge));
+  connections.enqueue(
+      kEveryone, makePacket<JumpPacket>(hostPlayerNumber(index), players[index]->getBoost() * Player::kFullCharge));
 }
 
 void SlopeWarden::sendRaceStart() {
@@ -58,6 +58,5 @@ void SlopeWarden::sendAddPlayers(int32_t count) {
 void SlopeWarden::sendBackToLobby() { connections.enqueue(kEveryone, makePacket<BackToLobbyPacket>(0)); }
 
 void SlopeWarden::sendTimeOfDay(int32_t destination) {
-  connections.enqueue(destination,
-                       makePacket<TimeOfDayPacket>(0, static_cast<int32_t>(flags & flagNight)));
+  connections.enqueue(destination, makePacket<TimeOfDayPacket>(0, static_cast<int32_t>(flags & flagNight)));
 }

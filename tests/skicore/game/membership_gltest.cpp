@@ -46,9 +46,9 @@ TEST_F(MembershipTest, ANewClientIsToldEverythingInOrderAndTheOthersOfIt) {
   EXPECT_TRUE(game->players[3]->isStopped());
   EXPECT_EQ(game->connections.idAt(1), 3);
 
-  const std::vector<Bytes> expected = {addPlayers(3), playerNum(3), gameType(flagFreestyle), timeOfDay(0),
-                                       looksOf(0),    ready(0, false), looksOf(1), ready(1, true),
-                                       looksOf(2),    ready(2, false)};
+  const std::vector<Bytes> expected = {
+      addPlayers(3),   playerNum(3), gameType(flagFreestyle), timeOfDay(0), looksOf(0),
+      ready(0, false), looksOf(1),   ready(1, true),          looksOf(2),   ready(2, false)};
   EXPECT_EQ(drain(1), expected);
   EXPECT_EQ(drain(0), std::vector<Bytes>{addPlayers(1)});
   expectInvariants();
@@ -166,7 +166,8 @@ TEST_F(MembershipTest, AClientLostInARaceIsReplacedByAComputerRacerUnderItsName)
   }
   lose(1);
   lose(0);
-  EXPECT_EQ(playerNames(), (std::vector<std::string>{"Spieler", "(" + name28 + ")", "(" + std::string(28, 'l') + ")", "C"}));
+  EXPECT_EQ(playerNames(),
+            (std::vector<std::string>{"Spieler", "(" + name28 + ")", "(" + std::string(28, 'l') + ")", "C"}));
   for (unsigned i : {1u, 2u}) {
     EXPECT_EQ(game->players[i]->getPlayerType(), PlayerType::Bot);
     EXPECT_TRUE(game->players[i]->isReady());

@@ -27,9 +27,7 @@ TEST_F(MessagesTest, AClientKeepsTheHostAtTheIndexOfItsOwnNumber) {
   } cases[] = {
       {2, 0, 2},  // the host's racer stands at the client's own number
       {2, 2, 0},  // the client's own number names its own racer
-      {2, 3, 3},
-      {0, 0, 0},
-      {0, 1, 1},
+      {2, 3, 3}, {0, 0, 0}, {0, 1, 1},
   };
   for (const auto& c : cases) {
     becomeClient(c.ownNumber, 4);
@@ -191,8 +189,8 @@ TEST_F(MessagesTest, ANumberBeyondThePlayerListIsRefusedWithTheLastIndex) {
   for (int32_t header : {3, -1}) {
     log.clear();
     feed(position(header, Vector3(1.0f, 2.0f, 3.0f)), 0);
-    EXPECT_EQ(log, "playerNum from Server is too high! max: 2 // received: " + std::to_string(header) +
-                       " // Prot_ID: B\n");
+    EXPECT_EQ(log,
+              "playerNum from Server is too high! max: 2 // received: " + std::to_string(header) + " // Prot_ID: B\n");
   }
   EXPECT_EQ(game->players[a]->getPosition(), Vector3());
 }
@@ -223,7 +221,7 @@ TEST_F(MessagesTest, TheHostsRequestToGetReadyShowsOnlyToAClientNotReady) {
 
 TEST_F(MessagesTest, LooksNameTheRacerAndChangeItsFigureAndColours) {
   becomeClient(2, 3);
-  const Color (&colors)[6] = kSomeColors;
+  const Color(&colors)[6] = kSomeColors;
   ASSERT_EQ(game->players[1]->getAvatar().getType(), kCarverFigure);
   feed(playerInfo(1, "Mara Lawine", kBoarderFigure, colors));
   const Player& racer = *game->players[1];

@@ -46,7 +46,12 @@ TEST(PeerMessage, FieldsAPeerCannotUseRefuseTheWholeMessage) {
       {"air heading zero", directions(1, Vector3(1.0f, 0.0f, 0.0f), Vector3())},
       {"heading infinite", directions(1, Vector3(kInf, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f))},
       {"cut short", Bytes{'A', 1, 0, 0}},
-      {"one byte too many", [] { Bytes b = keepAlive(1); b.push_back(0); return b; }()},
+      {"one byte too many",
+       [] {
+         Bytes b = keepAlive(1);
+         b.push_back(0);
+         return b;
+       }()},
       {"no letter", Bytes{'H', 0, 0, 0, 0}},
       {"empty", Bytes{}},
   };

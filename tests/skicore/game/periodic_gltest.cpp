@@ -81,7 +81,8 @@ TEST_F(PeriodicTest, TheHostSendsForEveryRacerButTheRemoteOnes) {
   game->players[1]->setPosition(Vector3(3.0f, -4.0f, 5.0f));
   const std::vector<Bytes> sent = (game->sendPlayerStates(0.5f), drain(0));
   std::string order;
-  for (const Bytes& block : sent) order += std::string(1, static_cast<char>(block[0])) + std::to_string(headerOf(block));
+  for (const Bytes& block : sent)
+    order += std::string(1, static_cast<char>(block[0])) + std::to_string(headerOf(block));
   EXPECT_EQ(order, "A0V0B0L0M0A1V1B1L1");
   EXPECT_EQ(sent[7], position(1, Vector3(3.0f, -4.0f, 5.0f)));
 }

@@ -16,24 +16,23 @@ using Bytes = std::vector<uint8_t>;
 // N, the bytes after the letter, per the protocol's length table; 0 for a
 // byte that starts no message.
 inline unsigned messageLength(uint8_t letter) {
-  switch (letter) {
-    case 'A': return 12;
-    case 'B': return 16;
-    case 'C': return 9;
-    case 'D': return 12;
-    case 'E': return 8;
-    case 'F': return 110;
-    case 'G': case 'S': case 'T': case 'U': return 4;
-    case 'I': case 'J': case 'K': case 'L': case 'N': case 'O': case 'P': case 'Q': case 'R': return 8;
-    case 'M': return 12;
-    case 'V': return 28;
-    default: return 0;
-  }
+  static const struct {
+    const char* letters;
+    unsigned length;
+  } kTable[] = {{"A", 12},  {"B", 16},   {"C", 9},         {"D", 12}, {"E", 8},
+                {"F", 110}, {"GSTU", 4}, {"IJKLNOPQR", 8}, {"M", 12}, {"V", 28}};
+  for (const auto& row : kTable)
+    for (const char* l = row.letters; *l; ++l)
+      if (static_cast<uint8_t>(*l) == letter) return row.length;
+  return 0;
 }
 
 class Writer {
  public:
-  Writer(char letter, int32_t header) { bytes_.push_back(static_cast<uint8_t>(letter)); i32(header); }
+  Writer(char letter, int32_t header) {
+    bytes_.push_back(static_cast<uint8_t>(letter));
+    i32(header);
+  }
   Writer& u32(uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
     return *this;

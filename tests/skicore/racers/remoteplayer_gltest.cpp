@@ -1,5 +1,3 @@
-#include "skicore/racers/remoteplayer.h"
-
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -7,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "skicore/racers/remoteplayer.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/gl_window.h"
 
@@ -69,11 +68,17 @@ TEST(RemotePlayerTest, LeavesLightingOnTexturingAsItWasAndTheMatrixStackBalanced
   RemotePlayer racer;
   racer.setName("Ida");
   for (bool isTextured : {true, false}) {
-    if (isTextured) glEnable(GL_TEXTURE_2D); else glDisable(GL_TEXTURE_2D);
+    if (isTextured)
+      glEnable(GL_TEXTURE_2D);
+    else
+      glDisable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
     racer.getAvatar().rebuild();
     for (bool isLit : {true, false}) {
-      if (isLit) glEnable(GL_LIGHTING); else glDisable(GL_LIGHTING);
+      if (isLit)
+        glEnable(GL_LIGHTING);
+      else
+        glDisable(GL_LIGHTING);
       GLint depthBefore = 0, depthAfter = 0;
       glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
       racer.draw();
