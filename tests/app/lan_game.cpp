@@ -53,9 +53,35 @@ constexpr int kStartAttempts = 40;
 // Long enough for a frame of each game: in a race keys count only while held.
 constexpr milliseconds kRaceKeyHold{600};
 
+// "Verbindung verloren!" lights some 1500 pixels, nothing else there any.
+constexpr int kStatusLinePixels = 100;
+
 constexpr char kHostName[] = "Jana";
 constexpr char kFirstGuestName[] = "Tobias";
 constexpr char kSecondGuestName[] = "Lena";
+
+// The status line of a menu of three entries stands where a fourth would,
+// indented and half a line lower; it is drawn in the title's colour, whatever
+// the lighting makes of it. In window pixels: the title's band, then the
+// line below three entries.
+int statusLinePixelsInTitleColour(const std::vector<uint8_t>& rgb) {
+  if (rgb.empty()) return 0;
+  auto at = [&](int column, int row) { return &rgb[(static_cast<size_t>(row) * kWindowWidth + column) * 3]; };
+  std::map<std::vector<uint8_t>, int> titleColours;
+  for (int row = 55; row < 92; ++row)
+    for (int column = 330; column < 550; ++column) ++titleColours[{at(column, row), at(column, row) + 3}];
+  // The sky is the most common colour of the title band, the title's the next.
+  std::vector<std::pair<int, std::vector<uint8_t>>> byCount;
+  for (const auto& [colour, count] : titleColours) byCount.push_back({count, colour});
+  std::sort(byCount.rbegin(), byCount.rend());
+  if (byCount.size() < 2) return 0;
+  const std::vector<uint8_t>& title = byCount[1].second;
+  int matching = 0;
+  for (int row = 278; row < 318; ++row)
+    for (int column = 100; column < 560; ++column)
+      if (std::equal(title.begin(), title.end(), at(column, row))) ++matching;
+  return matching;
+}
 
 // One player's machine: its home with the player's name in the settings,
 // the game process and its window.
@@ -180,13 +206,32 @@ class LanGame : public ::testing::Test {
   }
 
   // The picture of a machine's window, raised above the others first.
-  std::vector<uint8_t> picture(Machine& machine, const std::string& name) {
+  std::vector<uint8_t> grabRaised(Machine& machine) {
     x.raise(machine.window);
     pump(milliseconds(800));
-    std::vector<uint8_t> rgb = x.grab(machine.window, kWindowWidth, kWindowHeight);
+    return x.grab(machine.window, kWindowWidth, kWindowHeight);
+  }
+
+  void savePicture(const std::vector<uint8_t>& rgb, const std::string& name) {
     if (!rgb.empty())
       std::cout << "picture: " << testsupport::saveArtefactPng(name, kWindowWidth, kWindowHeight, rgb) << "\n";
-    return rgb;
+  }
+
+  // The machine's menu shows a status line. Its window goes to the corner of
+  // the screen that the GL tests' windows, at the top left, do not reach, and
+  // is grabbed until the line shows: a window mapped meanwhile may still
+  // cover part of it for a moment.
+  bool showsStatusLine(Machine& machine, const std::string& name) {
+    x.move(machine.window, x.screenWidth() - kWindowWidth, x.screenHeight() - kWindowHeight);
+    const auto deadline = Clock::now() + kStepTimeout;
+    std::vector<uint8_t> rgb;
+    bool isShown = false;
+    while (!isShown && Clock::now() < deadline) {
+      rgb = grabRaised(machine);
+      isShown = statusLinePixelsInTitleColour(rgb) > kStatusLinePixels;
+    }
+    savePicture(rgb, name);
+    return isShown;
   }
 
   testsupport::GamePortLock portLock;
@@ -195,27 +240,6 @@ class LanGame : public ::testing::Test {
   std::set<Window> windows;
   std::vector<std::unique_ptr<Machine>> machines;
 };
-
-// The status line of a menu of three entries stands where a fourth would,
-// indented and half a line lower; it is drawn in the title's colour, whatever
-// the lighting makes of it.
-int statusLinePixelsInTitleColour(const std::vector<uint8_t>& rgb) {
-  auto at = [&](int column, int row) { return &rgb[(static_cast<size_t>(row) * kWindowWidth + column) * 3]; };
-  std::map<std::vector<uint8_t>, int> titleColours;
-  for (int row = 55; row < 92; ++row)
-    for (int column = 250; column < 550; ++column) ++titleColours[{at(column, row), at(column, row) + 3}];
-  // The sky is the most common colour of the title band, the title's the next.
-  std::vector<std::pair<int, std::vector<uint8_t>>> byCount;
-  for (const auto& [colour, count] : titleColours) byCount.push_back({count, colour});
-  std::sort(byCount.rbegin(), byCount.rend());
-  if (byCount.size() < 2) return 0;
-  const std::vector<uint8_t>& title = byCount[1].second;
-  int matching = 0;
-  for (int row = 278; row < 318; ++row)
-    for (int column = 100; column < 560; ++column)
-      if (std::equal(title.begin(), title.end(), at(column, row))) ++matching;
-  return matching;
-}
 
 TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
   ASSERT_TRUE(portLock.isHeld());
@@ -274,7 +298,7 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
   const std::vector<std::vector<std::string>> finalReports = playerReports({&host, &first, &second});
   for (size_t i = 1; i < finalReports.size(); ++i) EXPECT_EQ(namesIn(finalReports[i]), namesIn(finalReports[0]));
   EXPECT_EQ(namesIn(finalReports[0]).size(), 4u);
-  for (auto& machine : machines) picture(*machine, "lan_results_" + machine->name);
+  for (auto& machine : machines) savePicture(grabRaised(*machine), "lan_results_" + machine->name);
 
   // Back to the lobby once the clients are ready again, and a second race.
   const size_t finished = first.game.output().size();
@@ -307,8 +331,7 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
   const size_t lost = second.game.output().size();
   host.game.kill();
   ASSERT_TRUE(waitFor(second, "Loesche Spieler \"" + std::string(kHostName) + "\"", kStepTimeout, lost));
-  const std::vector<uint8_t> rgb = picture(second, "lan_connection_lost");
-  EXPECT_GT(statusLinePixelsInTitleColour(rgb), 100) << "no \"Verbindung verloren!\" under the entries";
+  EXPECT_TRUE(showsStatusLine(second, "lan_connection_lost")) << "no \"Verbindung verloren!\" under the entries";
 }
 
 }  // namespace

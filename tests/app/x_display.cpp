@@ -61,6 +61,11 @@ void XConnection::raise(Window window) {
   XSync(display_, False);
 }
 
+void XConnection::move(Window window, int x, int y) {
+  XMoveWindow(display_, window, x, y);
+  XSync(display_, False);
+}
+
 void XConnection::pressKey(Window window, unsigned long keysym) {
   sendKeyEvent(window, KeyPress, XKeysymToKeycode(display_, keysym));
 }

@@ -30,6 +30,10 @@ class XConnection {
   // other windows show those: raise it first.
   std::vector<uint8_t> grab(Window window, int width, int height);
   void raise(Window window);
+  // There is no window manager: the window goes where it is told, at once.
+  void move(Window window, int x, int y);
+  int screenWidth() const { return DisplayWidth(display_, DefaultScreen(display_)); }
+  int screenHeight() const { return DisplayHeight(display_, DefaultScreen(display_)); }
   // Key events sent to the window as the server would. In a race the game
   // acts on the keys held at each frame, so a key must stay down over one.
   void pressKey(Window window, unsigned long keysym);
