@@ -44,8 +44,11 @@ void expectFloatsNear(const std::vector<float>& actual, const std::vector<float>
 // An obstacle that notes when it goes and the model-view matrix it is drawn under.
 class ProbeObstacle : public WorldObject {
  public:
-  explicit ProbeObstacle(int* deletions) : deletions(deletions) {}
-  ~ProbeObstacle() override { ++*deletions; }
+  // Counts its deletion when given a counter, which must outlive the game.
+  explicit ProbeObstacle(int* deletions = nullptr) : deletions(deletions) {}
+  ~ProbeObstacle() override {
+    if (deletions) ++*deletions;
+  }
   ObjectKind getKind() const override { return ObjectKind::Obstacle; }
   void draw() override {
     drawnUnder.resize(16);
@@ -296,8 +299,8 @@ TEST_F(SlopeWardenTest, AcceleratingAPlayerPastTheListDoesNothing) {
 // below y = 0 everywhere), and the natural pitch of about 16.7 degrees is raised to 40.
 TEST_F(SlopeWardenTest, TheChaseCameraLooksDownOnTheViewedRacerFromBehind) {
   startGame();
-  int deletions = 0;
-  game->obstacles.push_back(std::make_unique<ProbeObstacle>(&deletions));
+  // The game, and with it the probe, goes only after the test.
+  game->obstacles.push_back(std::make_unique<ProbeObstacle>());
   auto& probe = static_cast<ProbeObstacle&>(*game->obstacles.back());
   Bot& viewed = addBot("Anna");
   placeOnGround(viewed, 10.0f, 30.0f);
