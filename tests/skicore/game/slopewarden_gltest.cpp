@@ -44,11 +44,8 @@ void expectFloatsNear(const std::vector<float>& actual, const std::vector<float>
 // An obstacle that notes when it goes and the model-view matrix it is drawn under.
 class ProbeObstacle : public WorldObject {
  public:
-  // Counts its deletion when given a counter, which must outlive the game.
-  explicit ProbeObstacle(int* deletions = nullptr) : deletions(deletions) {}
-  ~ProbeObstacle() override {
-    if (deletions) ++*deletions;
-  }
+  explicit ProbeObstacle(int* deletions) : deletions(deletions) {}
+  ~ProbeObstacle() override { ++*deletions; }
   ObjectKind getKind() const override { return ObjectKind::Obstacle; }
   void draw() override {
     drawnUnder.resize(16);
@@ -71,7 +68,11 @@ class ProbeMenu : public Menu {
   std::vector<float> drawnUnder;
 };
 
-class SlopeWardenTest : public skicoretest::GameTest {};
+class SlopeWardenTest : public skicoretest::GameTest {
+ protected:
+  // Probe obstacles count their deletions here, also those in TearDown.
+  int deletions = 0;
+};
 
 TEST_F(SlopeWardenTest, StartUpSaysWhatItLoadsAndEndsInTheMainMenu) {
   shell::setWindowSize(1024, 768);
@@ -299,8 +300,7 @@ TEST_F(SlopeWardenTest, AcceleratingAPlayerPastTheListDoesNothing) {
 // below y = 0 everywhere), and the natural pitch of about 16.7 degrees is raised to 40.
 TEST_F(SlopeWardenTest, TheChaseCameraLooksDownOnTheViewedRacerFromBehind) {
   startGame();
-  // The game, and with it the probe, goes only after the test.
-  game->obstacles.push_back(std::make_unique<ProbeObstacle>());
+  game->obstacles.push_back(std::make_unique<ProbeObstacle>(&deletions));
   auto& probe = static_cast<ProbeObstacle&>(*game->obstacles.back());
   Bot& viewed = addBot("Anna");
   placeOnGround(viewed, 10.0f, 30.0f);
@@ -334,7 +334,6 @@ TEST_F(SlopeWardenTest, ReturningToTheMenuDeletesTheCourseAndTheObstacles) {
   glEndList();
   game->gateListBase = base;
   for (int i = 0; i < 3; ++i) game->gates.push_back(std::make_unique<Gate>(i == 0));
-  int deletions = 0;
   for (int i = 0; i < 4; ++i) game->obstacles.push_back(std::make_unique<ProbeObstacle>(&deletions));
   {
     testsupport::CapturedStreams quiet;
