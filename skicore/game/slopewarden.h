@@ -10,6 +10,7 @@
 #include "net/networkowner.h"
 #include "skicore/game/gameflags.h"
 #include "skicore/game/highscoreentry.h"
+#include "skicore/ui/lobby.h"
 #include "skicore/ui/menu.h"
 
 class Gate;
@@ -219,7 +220,7 @@ class SlopeWarden : public NetworkOwner {
   // Menus and text entry.
   Menu rootMenu;
   // Hangs below two menus of the tree, which do not own it; built with the tree.
-  std::unique_ptr<Menu> lobby;
+  std::unique_ptr<Lobby> lobby;
   MenuItem* editedEntry = nullptr;  // not owned; null while no entry is typed into
   std::string editText;
   std::string editPrompt;
@@ -308,4 +309,10 @@ class SlopeWarden : public NetworkOwner {
   void chooseTextEntry(Menu* menu, unsigned index, TextEntry which);
   void openTextEntry(MenuItem* entry, TextEntry which);
   void closeTextEntry(TextEntry which);
+  // The network menus' steps (slopewarden_networkmenus.cpp).
+  void hostNetworkGame(Menu* menu);
+  void enterLobby(Menu* from, bool asClient);
+  void startWhenEveryoneIsReady();
+  void switchNetworkDiscipline();
+  void kickSelectedRow();
 };
