@@ -20,6 +20,7 @@
 #include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
 
 namespace {
 
@@ -181,10 +182,12 @@ TEST_F(CreditsScreen, PictureShowsTitleLinesAndBothFacesOfTheLogo) {
   glEnable(GL_TEXTURE_2D);
   const std::vector<uint8_t> front = drawnAtTurn(*credits, 0.0f);
   testsupport::saveArtefactPng("credits_screen_front", kGlWindowWidth, kGlWindowHeight, front);
+  EXPECT_TRUE(testsupport::matchesReferencePicture("credits_screen_front", kGlWindowWidth, kGlWindowHeight, front));
   // The file's bytes (blue first) go to OpenGL as they are.
   EXPECT_EQ(texturePixels(), expected.rgb);
   const std::vector<uint8_t> back = drawnAtTurn(*credits, 180.0f);
   testsupport::saveArtefactPng("credits_screen_back", kGlWindowWidth, kGlWindowHeight, back);
+  EXPECT_TRUE(testsupport::matchesReferencePicture("credits_screen_back", kGlWindowWidth, kGlWindowHeight, back));
 
   // The board's upper corner comes close to the title's baseline at 180 degrees.
   const Band frontTitle = bandBetween(front, 0.885f, 1.03f, kTitleColour);

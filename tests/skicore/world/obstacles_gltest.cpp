@@ -14,6 +14,7 @@
 #include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
 
 namespace {
 
@@ -368,6 +369,7 @@ TEST_F(ObstacleGl, PictureOfARockAndATree) {
   tree.draw();
   const auto rgb = testsupport::readFramebuffer();
   testsupport::saveArtefactPng("obstacles_rock_and_tree", kGlWindowWidth, kGlWindowHeight, rgb);
+  EXPECT_TRUE(testsupport::matchesReferencePicture("obstacles_rock_and_tree", kGlWindowWidth, kGlWindowHeight, rgb));
   glDisable(GL_LIGHT0);
 
   auto isSky = [](Rgb p) { return std::abs(p.r - 128) < 3 && std::abs(p.g - 178) < 3 && p.b > 250; };

@@ -16,6 +16,7 @@
 #include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
 
 namespace {
 
@@ -187,8 +188,11 @@ TEST_F(TerrainGl, CulledFrameListsTheCellsInFrontAndNotThoseBehind) {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_TEXTURE_2D);
   terrain->drawVisible(viewer);
+  const std::vector<uint8_t> picture = testsupport::readFramebuffer();
   testsupport::saveArtefactPng("terrain_culled_north", testsupport::kGlWindowWidth, testsupport::kGlWindowHeight,
-                               testsupport::readFramebuffer());
+                               picture);
+  EXPECT_TRUE(testsupport::matchesReferencePicture("terrain_culled_north", testsupport::kGlWindowWidth,
+                                                   testsupport::kGlWindowHeight, picture));
   std::vector<int> cells = listed();
   expectDistinct(cells);
   EXPECT_EQ(std::set<int>(cells.begin(), cells.end()), expected);
@@ -223,6 +227,8 @@ TEST_F(TerrainGl, WholeMountainShowsSnowAtTheTopAndGreenBelow) {
   const std::vector<uint8_t> picture = testsupport::readFramebuffer();
   testsupport::saveArtefactPng("terrain_whole_mountain", testsupport::kGlWindowWidth, testsupport::kGlWindowHeight,
                                picture);
+  EXPECT_TRUE(testsupport::matchesReferencePicture("terrain_whole_mountain", testsupport::kGlWindowWidth,
+                                                   testsupport::kGlWindowHeight, picture));
 
   auto pixelAt = [&picture](float x, float z) {
     double model[16], projection[16], wx, wy, wz;
