@@ -36,11 +36,7 @@ class CreditsScreen : public MenuPicture {
     MenuPicture::SetUp();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    skicoretest::useGameTextureState();
   }
   void TearDown() override {
     glDisable(GL_DEPTH_TEST);

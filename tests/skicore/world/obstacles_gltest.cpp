@@ -63,11 +63,7 @@ class ObstacleGl : public ::testing::Test {
     writeTexture(folder, "rock.bmp", 4, 2, Traits<Rock>::texture);
     writeTexture(folder, "tree.bmp", 2, 4, Traits<Tree>::texture);
     glViewport(0, 0, kGlWindowWidth, kGlWindowHeight);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    skicoretest::useGameTextureState();
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -167,7 +163,7 @@ std::vector<unsigned char> solidPixels(Rgb c, int count) {
 }
 
 // The texture is read once, by the first instance, and every draw of the
-// list uploads it again; the bytes go as the file holds them, blue first.
+// list makes it current again; the bytes go as the file holds them, blue first.
 TYPED_TEST(SharedModel, TextureIsReadWithTheFirstInstance) {
   const Rgb changed = {10, 20, 30};
   auto uploadedBy = [](TypeParam& obstacle) {

@@ -21,10 +21,12 @@
 namespace {
 
 // The mountain costs 6400 cell lists: one is built for all the tests here,
-// with the textures that the build lays out for the game.
+// with the textures that the build lays out for the game, after the texture
+// state that the game sets up at start.
 class TerrainGl : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    skicoretest::useGameTextureState();
     skicoretest::GameFolder folder;
     for (const char* name : {"tree.bmp", "rock.bmp", "snow.bmp"})
       std::filesystem::copy_file(std::string(SNOWVALE_RUN_DIR) + "/textures/" + name, folder.texture(name));
@@ -38,16 +40,12 @@ class TerrainGl : public ::testing::Test {
     delete firstOutput;
   }
 
-  // The texture state the game sets up at start; no lights, no fog.
+  // No lights, no fog.
   void SetUp() override {
     glViewport(0, 0, testsupport::kGlWindowWidth, testsupport::kGlWindowHeight);
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    skicoretest::useGameTextureState();
   }
 
   static void lookFrom(Vector3 eye, Vector3 centre, float fieldOfView = 60.0f) {
