@@ -69,7 +69,7 @@ awk '
       printf "%-9s %-8s", "base/this", part[2]
       for (k = 1; k <= keys; k++) {
         mine = result[order[g], key[k]]
-        printf " %10s", mine > 0 ? sprintf("%.2f", result["base " part[2], key[k]] / mine) : "-"
+        printf " %10s", (mine > 0 ? sprintf("%.2f", result["base " part[2], key[k]] / mine) : "-")
       }
       printf "\n"
     }
