@@ -76,8 +76,8 @@ class Terrain final : public Mesh {
   void compileCellList(unsigned list, int row, int column) const;
   const Vertex& gridVertex(int row, int column) const;
   std::vector<bool> listedCells() const;
-  void fillVisibleList();
-  void removeClipped(int start);
+  void fillVisibleList(MarkerPass& markers);
+  void removeClipped(int start, MarkerPass& markers);
   void appendUntested(int start);
 
   TextureList textures;
