@@ -57,6 +57,7 @@ awk '
       split(order[g], part, " ")
       printf "%-9s %-8s", part[1], part[2]
       for (k = 1; k <= keys; k++) {
+        if (!((order[g], key[k]) in count)) { printf " %10s", "-"; continue }  # an older benchmark
         m = median(values[order[g], key[k]], count[order[g], key[k]])
         result[order[g], key[k]] = m
         printf " %10.3f", m
@@ -69,7 +70,8 @@ awk '
       printf "%-9s %-8s", "base/this", part[2]
       for (k = 1; k <= keys; k++) {
         mine = result[order[g], key[k]]
-        printf " %10s", (mine > 0 ? sprintf("%.2f", result["base " part[2], key[k]] / mine) : "-")
+        known = (("base " part[2], key[k]) in result) && mine > 0
+        printf " %10s", (known ? sprintf("%.2f", result["base " part[2], key[k]] / mine) : "-")
       }
       printf "\n"
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/race_scenario.h"
+#include "platform/clock.h"
 #include "platform/memory.h"
 #include "tests/support/gl_window.h"
 
@@ -33,8 +34,34 @@ T percentile(std::vector<T> values, double p) {
   return values[std::max<std::size_t>(rank, 1) - 1];
 }
 
+// Adds up the wall and processor time of the parts of a frame that count.
+class FrameStopwatch {
+ public:
+  void start() {
+    wallStart = Clock::now();
+    cpuStart = platform::processCpuSeconds();
+  }
+  void stop() {
+    frameWallMs += millisecondsBetween(wallStart, Clock::now());
+    totalCpuMs += (platform::processCpuSeconds() - cpuStart) * 1000.0;
+  }
+  double takeFrameWallMs() {
+    const double ms = frameWallMs;
+    frameWallMs = 0.0;
+    return ms;
+  }
+  double getTotalCpuMs() const { return totalCpuMs; }
+
+ private:
+  Clock::time_point wallStart;
+  double cpuStart = 0.0;
+  double frameWallMs = 0.0;
+  double totalCpuMs = 0.0;
+};
+
 struct Measurements {
   double startUpSeconds = 0.0;
+  double cpuMsPerFrame = 0.0;  // all threads, the renderer's included
   std::vector<double> frameMs;
   std::vector<unsigned> visibleCells;
   std::vector<std::string> pictures;
@@ -51,13 +78,14 @@ void report(const Measurements& m) {
               racebench::kFrameMs, racebench::kWindowWidth, racebench::kWindowHeight,
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf("  frame time: median %.2f ms, p95 %.2f ms, worst %.2f ms\n", medianMs, p95Ms, worstMs);
+  std::printf("  processor time per frame, all threads: %.2f ms\n", m.cpuMsPerFrame);
   std::printf("  visible cells: median %u, most %u\n", medianCells, mostCells);
   std::printf("  start-up to the main menu: %.3f s\n", m.startUpSeconds);
   std::printf("  peak RSS: %.1f MB\n", rssMb);
   for (const std::string& picture : m.pictures) std::printf("  picture: %s\n", picture.c_str());
   // One line for scripts that compare builds.
-  std::printf("RESULT median_ms=%.3f p95_ms=%.3f startup_s=%.3f rss_mb=%.1f cells=%u\n", medianMs, p95Ms,
-              m.startUpSeconds, rssMb, medianCells);
+  std::printf("RESULT median_ms=%.3f p95_ms=%.3f cpu_ms=%.3f startup_s=%.3f rss_mb=%.1f cells=%u\n", medianMs,
+              p95Ms, m.cpuMsPerFrame, m.startUpSeconds, rssMb, medianCells);
 }
 
 }  // namespace
@@ -75,21 +103,25 @@ int main() {
     scenario.swapBuffers();
 
     scenario.startDownhill();
+    FrameStopwatch stopwatch;
     for (int frame = 1; frame <= racebench::kRaceFrames; ++frame) {
-      const Clock::time_point drawStart = Clock::now();
+      stopwatch.start();
       scenario.drawRaceFrame();
       glFinish();
-      const Clock::time_point drawEnd = Clock::now();
+      stopwatch.stop();
+      // Reading the picture back and saving it is no part of the frame.
       if (racebench::isPictureFrame(frame))
         m.pictures.push_back(testsupport::saveArtefactPng("race_frame_" + std::to_string(frame),
                                                           racebench::kWindowWidth, racebench::kWindowHeight,
                                                           testsupport::readFramebuffer()));
-      const Clock::time_point swapStart = Clock::now();
+      stopwatch.start();
       scenario.swapBuffers();
       glFinish();
-      m.frameMs.push_back(millisecondsBetween(drawStart, drawEnd) + millisecondsBetween(swapStart, Clock::now()));
+      stopwatch.stop();
+      m.frameMs.push_back(stopwatch.takeFrameWallMs());
       m.visibleCells.push_back(scenario.visibleCellCount());
     }
+    m.cpuMsPerFrame = stopwatch.getTotalCpuMs() / racebench::kRaceFrames;
   }
   report(m);
   // Tearing Mesa's llvmpipe down at exit crashes; nothing is left to clean up.

@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <ctime>
 
@@ -23,6 +25,12 @@ int32_t clockMs() {
 int64_t timeSeconds() {
   if (testClockActive) return testSeconds;
   return static_cast<int64_t>(std::time(nullptr));
+}
+
+double processCpuSeconds() {
+  timespec t = {};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 void useTestClock(int32_t startMs, int64_t seconds) {
