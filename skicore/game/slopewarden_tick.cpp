@@ -114,9 +114,14 @@ void SlopeWarden::setChaseCamera(Vector3 p) {
   translate(Vector3() - p);
 }
 
+// A software renderer holds back what it is given until a flush or until the
+// frame ends: flushed after the ground and after the snow, the frame is
+// rasterized by parts while its later parts are still being transformed.
 void SlopeWarden::drawScene(Vector3 p) {
   terrain->drawVisible(p);
+  glFlush();
   emitter->update(frameTime);
+  glFlush();
   for (auto& player : players) player->draw();
   for (auto& obstacle : obstacles) obstacle->draw();
 }
