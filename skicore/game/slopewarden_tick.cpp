@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "skicore/game/chasecamera.h"
 #include "skicore/racers/gate.h"
+#include "skicore/world/obstacledrawing.h"
 #include "skicore/world/particleemitter.h"
 #include "skicore/racers/player.h"
 #include "skicore/game/slopewarden.h"
@@ -123,7 +124,7 @@ void SlopeWarden::drawScene(Vector3 p) {
   emitter->update(frameTime);
   glFlush();
   for (auto& player : players) player->draw();
-  for (auto& obstacle : obstacles) obstacle->draw();
+  drawObstaclesInView(obstacles);
 }
 
 // The gates stand still during the countdown: the current one's time does not

@@ -2,11 +2,9 @@
 
 #include <GL/gl.h>
 
-#include <cmath>
 #include <iostream>
 
 #include "skicore/world/displaylists.h"
-#include "skicore/world/terrain.h"
 
 namespace {
 
@@ -95,13 +93,6 @@ ParticleRun::ParticleRun(const ParticleLists& lists_) : lists(lists_) {
   // A list cannot vanish while the run draws: one test each serves every particle.
   isQuadListValid = glIsList(lists.quadList);
   isFlakeListValid = glIsList(lists.flakeList);
-  float modelView[16];
-  float projection[16];
-  glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
-  glGetFloatv(GL_PROJECTION_MATRIX, projection);
-  Terrain::frustumFromMatrices(modelView, projection, planes);
-  for (int k = 0; k < 6; ++k)
-    planeNormalLengths[k] = std::sqrt(planes[k][0] * planes[k][0] + planes[k][1] * planes[k][1] + planes[k][2] * planes[k][2]);
   wasLitBefore = isLit = glIsEnabled(GL_LIGHTING);
 }
 
@@ -109,15 +100,6 @@ ParticleRun::Kind ParticleRun::kindOf(const Particle& particle) const {
   if (isQuadListValid && particle.displayList == lists.quadList) return Kind::quad;
   if (isFlakeListValid && particle.displayList == lists.flakeList) return Kind::flake;
   return Kind::none;  // its list could not be built: it draws nothing and changes nothing
-}
-
-bool ParticleRun::isInView(Vector3 p) const {
-  for (int k = 0; k < 6; ++k) {
-    const float* plane = planes[k];
-    if (plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3] < -kParticleReach * planeNormalLengths[k])
-      return false;
-  }
-  return true;
 }
 
 void ParticleRun::setLighting(bool isOn) {
@@ -131,7 +113,7 @@ void ParticleRun::draw(const Particle& particle) {
   if (kind == Kind::none) return;
   lastKind = kind;
   const bool isFlake = kind == Kind::flake;
-  if (!isInView(particle.position)) {
+  if (!view.mayShow(particle.position, kParticleReach)) {
     if (isFlake) hasFlake = isFlakeNormalDue = true;
     return;
   }

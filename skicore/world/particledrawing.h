@@ -1,6 +1,7 @@
 #pragma once
 #include "math/vector3.h"
 #include "skicore/world/particle.h"
+#include "skicore/world/viewvolume.h"
 
 // The two particle kinds' display lists. They hold colour and shape only:
 // the capabilities the particles need switched off are set by ParticleRun,
@@ -41,14 +42,12 @@ class ParticleRun {
  private:
   enum class Kind { none, quad, flake };
   Kind kindOf(const Particle& particle) const;
-  bool isInView(Vector3 position) const;
   void setLighting(bool isOn);
 
   const ParticleLists& lists;
   bool isQuadListValid = false;
   bool isFlakeListValid = false;
-  float planes[6][4] = {};
-  float planeNormalLengths[6] = {};
+  ViewVolume view;
 
   Kind lastKind = Kind::none;
   bool hasFlake = false;
