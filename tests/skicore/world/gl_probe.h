@@ -1,10 +1,13 @@
 #pragma once
 // Reading back what OpenGL was given, for the skicore GL tests.
 #include <GL/gl.h>
+#include <GL/glu.h>
 
+#include <array>
 #include <vector>
 
 #include "math/vector3.h"
+#include "tests/support/gl_window.h"
 
 namespace skicoretest {
 
@@ -29,6 +32,38 @@ inline int textureHeight() {
   GLint height = -1;
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
   return height;
+}
+
+// Texturing, face culling and lighting, in this order: what the game's
+// drawing routines switch off and on again.
+using Capabilities = std::array<bool, 3>;
+constexpr GLenum kSwitchedCapabilities[] = {GL_TEXTURE_2D, GL_CULL_FACE, GL_LIGHTING};
+
+inline void setCapabilities(const Capabilities& on) {
+  for (int i = 0; i < 3; ++i) {
+    if (on[i])
+      glEnable(kSwitchedCapabilities[i]);
+    else
+      glDisable(kSwitchedCapabilities[i]);
+  }
+}
+
+inline Capabilities enabledCapabilities() {
+  Capabilities on{};
+  for (int i = 0; i < 3; ++i) on[i] = glIsEnabled(kSwitchedCapabilities[i]);
+  return on;
+}
+
+// The whole window, 45 degrees of view and the eye at eye looking at centre.
+inline void lookAt(Vector3 eye, Vector3 centre, double nearPlane, double farPlane) {
+  glViewport(0, 0, testsupport::kGlWindowWidth, testsupport::kGlWindowHeight);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, static_cast<double>(testsupport::kGlWindowWidth) / testsupport::kGlWindowHeight, nearPlane,
+                 farPlane);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, 0, 1, 0);
 }
 
 // The current texture's RGB bytes, rows without padding.

@@ -1,7 +1,6 @@
 #include "skicore/world/obstacledrawing.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,9 +15,6 @@
 #include "tests/support/gl_window.h"
 
 namespace {
-
-using testsupport::kGlWindowHeight;
-using testsupport::kGlWindowWidth;
 
 int drawCount = 0;
 
@@ -52,13 +48,7 @@ class ObstaclesInView : public ::testing::Test {
     skicoretest::writeSolidBmp(folder.texture("rock.bmp"), 4, 2, 130, 140, 150);
     skicoretest::writeSolidBmp(folder.texture("tree.bmp"), 2, 4, 60, 120, 60);
     skicoretest::useGameTextureState();
-    glViewport(0, 0, kGlWindowWidth, kGlWindowHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(kGlWindowWidth) / kGlWindowHeight, 1.0, 200.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, 1.5, 0, 0, 1.5, -1, 0, 1, 0);
+    skicoretest::lookAt(Vector3(0, 1.5f, 0), Vector3(0, 1.5f, -1), 1.0, 200.0);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);

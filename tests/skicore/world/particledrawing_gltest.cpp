@@ -1,37 +1,22 @@
 #include "skicore/world/particledrawing.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
+#include "tests/skicore/world/gl_probe.h"
 #include "tests/support/gl_window.h"
 
 namespace {
 
+using skicoretest::Capabilities;
+using skicoretest::enabledCapabilities;
+using skicoretest::setCapabilities;
+
 using testsupport::kGlWindowHeight;
 using testsupport::kGlWindowWidth;
-
-// Texturing, face culling and lighting, in this order.
-using Capabilities = std::array<bool, 3>;
-constexpr GLenum kCapabilities[] = {GL_TEXTURE_2D, GL_CULL_FACE, GL_LIGHTING};
-
-void setCapabilities(const Capabilities& on) {
-  for (int i = 0; i < 3; ++i) {
-    if (on[i])
-      glEnable(kCapabilities[i]);
-    else
-      glDisable(kCapabilities[i]);
-  }
-}
-
-Capabilities enabledCapabilities() {
-  Capabilities on{};
-  for (int i = 0; i < 3; ++i) on[i] = glIsEnabled(kCapabilities[i]);
-  return on;
-}
 
 struct Outcome {
   std::vector<uint8_t> picture;
@@ -81,13 +66,7 @@ class OldParticleLists {
 class ParticleRunGl : public ::testing::Test {
  protected:
   void SetUp() override {
-    glViewport(0, 0, kGlWindowWidth, kGlWindowHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(kGlWindowWidth) / kGlWindowHeight, 0.5, 50.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, 0, 2, 0, 0, 0, 0, 1, 0);
+    skicoretest::lookAt(Vector3(0, 0, 2), Vector3(0, 0, 0), 0.5, 50.0);
     const float position[] = {1.0f, 1.0f, 1.0f, 0.0f};
     const float diffuse[] = {0.2f, 1.0f, 0.3f, 1.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, position);

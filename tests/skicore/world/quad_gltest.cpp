@@ -3,10 +3,13 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <array>
-
+#include "tests/skicore/world/gl_probe.h"
 
 namespace {
+
+using skicoretest::Capabilities;
+using skicoretest::enabledCapabilities;
+using skicoretest::setCapabilities;
 
 Vertex corner(float x, float y, float z) { return Vertex(Vector3(x, y, z), Vector3(), Color()); }
 
@@ -14,24 +17,6 @@ Vertex corner(float x, float y, float z) { return Vertex(Vector3(x, y, z), Vecto
 // markers.
 Quad flatCell() { return Quad(corner(0, 0, 0), corner(0, 0, 25), corner(25, 0, 25), corner(25, 0, 0), 0); }
 constexpr float kNothingInside[6][4] = {};
-
-using Capabilities = std::array<bool, 3>;
-constexpr GLenum kCapabilities[] = {GL_TEXTURE_2D, GL_CULL_FACE, GL_LIGHTING};
-
-void setCapabilities(const Capabilities& on) {
-  for (int i = 0; i < 3; ++i) {
-    if (on[i])
-      glEnable(kCapabilities[i]);
-    else
-      glDisable(kCapabilities[i]);
-  }
-}
-
-Capabilities enabledCapabilities() {
-  Capabilities on{};
-  for (int i = 0; i < 3; ++i) on[i] = glIsEnabled(kCapabilities[i]);
-  return on;
-}
 
 float pointSize() {
   float size = 0.0f;
