@@ -5,7 +5,6 @@
 
 #include "math/vector3.h"
 #include "math/vertex.h"
-
 #include "skicore/world/textureobject.h"
 
 class BmpImage;

@@ -59,28 +59,34 @@ void setCapability(GLenum cap, bool isOn) {
 
 }  // namespace
 
-void ParticleLists::build() {
+void ParticleLists::noteEnabled() {
   wasTextured = glIsEnabled(GL_TEXTURE_2D);
   wasCulling = glIsEnabled(GL_CULL_FACE);
   wasLit = glIsEnabled(GL_LIGHTING);
+}
+
+void ParticleLists::buildQuadList() {
+  noteEnabled();
   quadList = rebuiltList(quadList);
-  if (quadList != 0) {
-    colour(kQuadColour);
-    glBegin(GL_QUADS);
-    glVertex3f(-0.03f, 0.05f, 0.0f);
-    glVertex3f(-0.03f, -0.05f, 0.0f);
-    glVertex3f(0.03f, -0.05f, 0.0f);
-    glVertex3f(0.03f, 0.05f, 0.0f);
-    glEnd();
-    glEndList();
-  }
+  if (quadList == 0) return;
+  colour(kQuadColour);
+  glBegin(GL_QUADS);
+  glVertex3f(-0.03f, 0.05f, 0.0f);
+  glVertex3f(-0.03f, -0.05f, 0.0f);
+  glVertex3f(0.03f, -0.05f, 0.0f);
+  glVertex3f(0.03f, 0.05f, 0.0f);
+  glEnd();
+  glEndList();
+}
+
+void ParticleLists::buildFlakeList() {
+  noteEnabled();
   flakeList = rebuiltList(flakeList);
-  if (flakeList != 0) {
-    colour(kFlakeColour);
-    flakeFan(false);
-    flakeFan(true);
-    glEndList();
-  }
+  if (flakeList == 0) return;
+  colour(kFlakeColour);
+  flakeFan(false);
+  flakeFan(true);
+  glEndList();
 }
 
 void ParticleLists::free() {

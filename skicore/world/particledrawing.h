@@ -15,12 +15,16 @@ struct ParticleLists {
   bool wasCulling = false;
   bool wasLit = false;
 
-  // A blue quad facing along z; a white star drawn twice, crossed, facing
-  // along z and x. Lists that still exist are emptied and reused; when OpenGL
-  // has no name left the message goes to standard output and that kind draws
-  // nothing.
-  void build();
+  // A blue quad facing along z, and a white star drawn twice, crossed, facing
+  // along z and x. A list that still exists is emptied and reused; when
+  // OpenGL has no name left the message goes to standard output and that kind
+  // draws nothing.
+  void buildQuadList();
+  void buildFlakeList();
   void free();
+
+ private:
+  void noteEnabled();
 };
 
 // One frame's particles drawn in order, each as one translation and one call

@@ -38,7 +38,8 @@ ParticleEmitter::ParticleEmitter(float* density_, Vector3* emitHeight_, Vector3*
       terrain(terrain_),
       visibleQuads(visibleQuads_),
       visibleQuadCount(visibleQuadCount_) {
-  lists.build();
+  lists.buildQuadList();
+  lists.buildFlakeList();
 
   std::vector<Vertex> grid;
   grid.reserve(kHeightTableSize);

@@ -32,7 +32,6 @@ class ParticleEmitter {
   unsigned getFlakeList() const { return lists.flakeList; }
 
  private:
-
   std::vector<EmitterCell> cells;
   float* density;
   Vector3* emitHeight;

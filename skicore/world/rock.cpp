@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-
 namespace {
 
 struct Xyz {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;

@@ -127,7 +127,8 @@ TEST_F(ParticleRunGl, DrawsAndLeavesWhatEveryParticlesOwnListDid) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     setCapabilities(c.atBuild);
-    lists.build();
+    lists.buildQuadList();
+    lists.buildFlakeList();
     std::vector<Particle> particles;
     for (const auto& p : c.particles) particles.push_back(at(p[0] != 0.0f, p[1], p[2], p[3]));
 
@@ -155,7 +156,7 @@ TEST_F(ParticleRunGl, DrawsAndLeavesWhatEveryParticlesOwnListDid) {
 // just beyond the edge of the view still reaches into it.
 TEST_F(ParticleRunGl, AParticleReachingIntoTheViewIsDrawn) {
   setCapabilities({false, false, false});
-  lists.build();
+  lists.buildFlakeList();
   // The right edge of the view at the flake's depth, 2 m from the eye.
   const float edge = 2.0f * 0.41421356f * kGlWindowWidth / kGlWindowHeight;
   const Outcome drawn = drawnFrom({false, false, false}, [&] {
