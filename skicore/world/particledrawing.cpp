@@ -44,9 +44,28 @@ void flakeFan(bool isTurned) {
   glEnd();
 }
 
-unsigned rebuiltList(unsigned list) {
+void quadShape() {
+  glBegin(GL_QUADS);
+  glVertex3f(-0.03f, 0.05f, 0.0f);
+  glVertex3f(-0.03f, -0.05f, 0.0f);
+  glVertex3f(0.03f, -0.05f, 0.0f);
+  glVertex3f(0.03f, 0.05f, 0.0f);
+  glEnd();
+}
+
+void flakeShape() {
+  flakeFan(false);
+  flakeFan(true);
+}
+
+// The list's name, or 0 when OpenGL has none left.
+unsigned compiledList(unsigned list, Vector3 c, void (*shape)()) {
   const unsigned name = reuseOrNewListName(list, std::cout);
-  if (name != 0) glNewList(name, GL_COMPILE);
+  if (name == 0) return 0;
+  glNewList(name, GL_COMPILE);
+  colour(c);
+  shape();
+  glEndList();
   return name;
 }
 
@@ -67,26 +86,12 @@ void ParticleLists::noteEnabled() {
 
 void ParticleLists::buildQuadList() {
   noteEnabled();
-  quadList = rebuiltList(quadList);
-  if (quadList == 0) return;
-  colour(kQuadColour);
-  glBegin(GL_QUADS);
-  glVertex3f(-0.03f, 0.05f, 0.0f);
-  glVertex3f(-0.03f, -0.05f, 0.0f);
-  glVertex3f(0.03f, -0.05f, 0.0f);
-  glVertex3f(0.03f, 0.05f, 0.0f);
-  glEnd();
-  glEndList();
+  quadList = compiledList(quadList, kQuadColour, quadShape);
 }
 
 void ParticleLists::buildFlakeList() {
   noteEnabled();
-  flakeList = rebuiltList(flakeList);
-  if (flakeList == 0) return;
-  colour(kFlakeColour);
-  flakeFan(false);
-  flakeFan(true);
-  glEndList();
+  flakeList = compiledList(flakeList, kFlakeColour, flakeShape);
 }
 
 void ParticleLists::free() {
