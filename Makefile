@@ -4,6 +4,13 @@
 # Both install the Debian packages they need first.
 # make bench-opencv  times the filters against OpenCV on one thread and
 #            prints the ratios; installs OpenCV's development package first.
+#
+# make bench-frame [BASE=<git ref>] [BENCH_RUNS=n]
+#            times the frames of a downhill race (see the README); with BASE,
+#            also builds that commit in build-base/ and runs both in turn.
+# make reference-pictures
+#            after a change meant to alter what the player sees: runs the
+#            tests and copies the pictures they drew over tests/reference_pictures.
 
 PACKAGES := g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev \
             libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
@@ -12,6 +19,7 @@ PACKAGES := g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa
 JOBS      := $(shell nproc 2>/dev/null || echo 2)
 BUILD     := build
 ASAN      := build-asan
+BASE_DIR  := build-base
 RUN_DIR   := $(BUILD)/game/bin
 XVFB      := xvfb-run -a -s "-screen 0 1280x1024x24"
 
@@ -19,7 +27,7 @@ SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
                  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: run test test-plain test-asan deps build build-asan bench-opencv
+.PHONY: run test test-plain test-asan deps build build-asan bench-opencv bench-frame reference-pictures
 
 run: build
 	cd $(RUN_DIR) && ./snowvale
@@ -31,6 +39,26 @@ test-plain: build
 
 test-asan: build-asan
 	cd $(ASAN) && $(SANITIZER_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS)
+
+BENCH_RUNS ?= 3
+BASE_PROGRAM := $(if $(BASE),$(BASE_DIR)/build/bench/bench_race_frame)
+
+bench-frame: build $(if $(BASE),bench-base)
+	bench/compare_race_frame.sh $(BENCH_RUNS) $(BUILD)/bench/bench_race_frame $(BASE_PROGRAM)
+
+# The base is a commit that has the benchmark, checked out in a worktree of its own.
+.PHONY: bench-base
+bench-base: deps
+	if [ -d $(BASE_DIR)/src ]; then git -C $(BASE_DIR)/src checkout -q --detach $(BASE); \
+	else git worktree add -q --detach $(BASE_DIR)/src $(BASE); fi
+	cmake -S $(BASE_DIR)/src -B $(BASE_DIR)/build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BASE_DIR)/build -j $(JOBS) --target bench_race_frame
+
+reference-pictures: build
+	-cd $(BUILD) && $(XVFB) ctest -j $(JOBS) > /dev/null
+	for picture in tests/reference_pictures/*.png; do \
+	  cp $(BUILD)/artefacts/$$(basename $$picture) $$picture; \
+	done
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -15,8 +15,9 @@ constexpr float kFogDensity = 0.4f;
 constexpr float kFogStart = 60.0f;
 constexpr float kFogEnd = 180.0f;
 
-// The parameters go on texture object 0: the game never binds or generates
-// texture objects, and its textures have no mipmaps, so the filters stay linear.
+// The parameters go on texture object 0, and every texture object the game
+// makes takes them from there; its textures have no mipmaps, so the filters
+// stay linear. Set before the game loads its textures.
 void initRenderState() {
   std::cout << "\tEinstellungen...\n";
   glShadeModel(GL_SMOOTH);

@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <ctime>
 
@@ -28,6 +30,12 @@ int64_t elapsedMs(int32_t earlier, int32_t later) {
 int64_t timeSeconds() {
   if (testClockActive) return testSeconds;
   return static_cast<int64_t>(std::time(nullptr));
+}
+
+double processCpuSeconds() {
+  timespec t = {};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 void useTestClock(int32_t startMs, int64_t seconds) {

@@ -17,6 +17,10 @@ int64_t elapsedMs(int32_t earlier, int32_t later);
 // Seconds since the epoch, for random seeds.
 int64_t timeSeconds();
 
+// Processor time the whole process has used, all its threads together, in
+// seconds; for measuring, never for game timing.
+double processCpuSeconds();
+
 // Test clock: once enabled, clockMs() returns the manual value and
 // timeSeconds() the manual seconds until useRealClock() is called.
 void useTestClock(int32_t startMs = 0, int64_t seconds = 0);

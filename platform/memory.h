@@ -12,4 +12,7 @@ void zeroFree(void* block);
 // Bytes the heap currently has handed out, for the leak report.
 std::size_t allocatedBytes();
 
+// The most physical memory the process has held at once, driver included.
+std::size_t peakResidentBytes();
+
 }  // namespace platform

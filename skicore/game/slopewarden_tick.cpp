@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "skicore/game/chasecamera.h"
 #include "skicore/racers/gate.h"
+#include "skicore/world/obstacledrawing.h"
 #include "skicore/world/particleemitter.h"
 #include "skicore/racers/player.h"
 #include "skicore/game/slopewarden.h"
@@ -115,11 +116,16 @@ void SlopeWarden::setChaseCamera(Vector3 p) {
   translate(Vector3() - p);
 }
 
+// A software renderer holds back what it is given until a flush or until the
+// frame ends: flushed after the ground and after the snow, the frame is
+// rasterized by parts while its later parts are still being transformed.
 void SlopeWarden::drawScene(Vector3 p) {
   terrain->drawVisible(p);
+  glFlush();
   emitter->update(frameTime);
+  glFlush();
   for (auto& player : players) player->draw();
-  for (auto& obstacle : obstacles) obstacle->draw();
+  drawObstaclesInView(obstacles);
 }
 
 // The gates stand still during the countdown: the current one's time does not

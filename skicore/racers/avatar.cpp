@@ -141,4 +141,4 @@ bool Avatar::loadTextureAt(const char* file, int index) {
   return true;
 }
 
-void Avatar::uploadTextureAt(unsigned index) { textures.uploadAt(index); }
+void Avatar::uploadTextureAt(unsigned index) { textures.bindAt(index); }

@@ -7,7 +7,6 @@
 
 #include "imgkit/bmpimage.h"
 #include "skicore/ui/menulayout.h"
-#include "skicore/world/textureupload.h"
 
 namespace {
 
@@ -60,6 +59,7 @@ CreditsMenu::~CreditsMenu() = default;
 void CreditsMenu::loadLogo() {
   logo = std::make_unique<BmpImage>();
   logo->readBmp(kCreditsLogoFile);
+  logoTexture.upload(logo.get());
 }
 
 void CreditsMenu::draw() {
@@ -106,7 +106,7 @@ void CreditsMenu::drawBoard() const {
   glRotatef(kBoardTilt, 0.0f, 0.0f, 1.0f);
 
   Color().apply();
-  uploadTextureImage(logo.get());
+  logoTexture.bind();
   drawStrip(kFront);
   drawStrip(kBack);
   glPopMatrix();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "skicore/ui/menu.h"
+#include "skicore/world/textureobject.h"
 
 class BmpImage;
 
@@ -29,6 +30,7 @@ class CreditsMenu : public Menu {
 
   void draw() override;
   // A missing or unreadable file leaves the logo empty; nothing is reported.
+  // The logo goes to OpenGL at once, so it needs the GL context.
   void loadLogo();
 
  private:
@@ -36,4 +38,5 @@ class CreditsMenu : public Menu {
   void drawBoard() const;
 
   std::unique_ptr<BmpImage> logo;
+  TextureObject logoTexture;
 };

@@ -1,11 +1,10 @@
 #include "skicore/world/emittercell.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <utility>
 
 #include "platform/random.h"
+#include "skicore/world/particledrawing.h"
 #include "skicore/world/terrain.h"
 
 namespace {
@@ -133,12 +132,7 @@ int EmitterCell::recycle() {
   return getActiveCount();
 }
 
-int EmitterCell::draw() const {
-  for (const auto& p : activeParticles) {
-    glPushMatrix();
-    glTranslatef(p->position.x, p->position.y, p->position.z);
-    if (glIsList(p->displayList)) glCallList(p->displayList);
-    glPopMatrix();
-  }
+int EmitterCell::draw(ParticleRun& run) const {
+  for (const auto& p : activeParticles) run.draw(*p);
   return getActiveCount();
 }

@@ -5,6 +5,7 @@
 #include "math/vector3.h"
 #include "skicore/world/particle.h"
 
+class ParticleRun;
 class Terrain;
 
 // What every cell of one emitter shares: the two particle kinds' display lists,
@@ -50,7 +51,8 @@ class EmitterCell {
   void acquireParticle(float x, float y, float z);
   // Takes back the particles below the ground; returns the active count.
   int recycle();
-  int draw() const;
+  // Hands every active particle to the frame's run; returns the active count.
+  int draw(ParticleRun& run) const;
 
   int getActiveCount() const { return static_cast<int>(activeParticles.size()); }
   int getFreeCount() const { return static_cast<int>(freeParticles.size()); }

@@ -7,9 +7,8 @@
 
 #include "imgkit/bmpimage.h"
 #include "skicore/world/glsteps.h"
-#include "skicore/world/textureupload.h"
 
-Mesh::Mesh() : texture(std::make_unique<BmpImage>()) {}
+Mesh::Mesh() : texture(std::make_unique<BmpImage>()) { textureObject.upload(texture.get()); }
 
 Mesh::~Mesh() = default;
 
@@ -43,12 +42,14 @@ void Mesh::scale(float f) {
 void Mesh::move(float dx, float dy, float dz) { position += Vector3(dx, dy, dz); }
 
 bool Mesh::loadTexture(const char* file) {
-  if (texture->readBmp(file) < 1) return false;
+  const bool isRead = texture->readBmp(file) >= 1;
+  textureObject.upload(texture.get());  // whatever the reader left, as a failed read leaves it
+  if (!isRead) return false;
   buildDisplayList();
   return true;
 }
 
-void Mesh::uploadTexture() { uploadTextureImage(texture.get()); }
+void Mesh::uploadTexture() { textureObject.bind(); }
 
 unsigned Mesh::addVertices(const Vertex* v, unsigned n) {
   assert(v || n == 0);

@@ -5,6 +5,7 @@
 
 #include "math/vector3.h"
 #include "math/vertex.h"
+#include "skicore/world/textureobject.h"
 
 class BmpImage;
 
@@ -29,8 +30,9 @@ class Mesh {
   virtual void scale(float f);
   virtual void move(float dx, float dy, float dz);
   // Reads the BMP file into the texture; false (and no rebuild) when it cannot
-  // be read, otherwise rebuilds the list.
+  // be read, otherwise hands it to OpenGL and rebuilds the list.
   virtual bool loadTexture(const char* file);
+  // Makes the texture current (binds its texture object).
   virtual void uploadTexture();
   // Appends copies of n vertices and returns n. The cursor is valid again only
   // after rewind.
@@ -63,6 +65,7 @@ class Mesh {
   std::size_t cursor = 0;
   std::vector<Vertex> vertices;
   std::unique_ptr<BmpImage> texture;
+  TextureObject textureObject;
   Vector3 position;
   Vector3 rotation;
   unsigned displayList = 0;

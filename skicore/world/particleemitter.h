@@ -3,6 +3,7 @@
 
 #include "math/vector3.h"
 #include "skicore/world/emittercell.h"
+#include "skicore/world/particledrawing.h"
 
 class Terrain;
 
@@ -27,13 +28,10 @@ class ParticleEmitter {
   void printVisible() const;
 
   const EmitterCell& getCell(int index) const { return cells.at(index); }
-  unsigned getQuadList() const { return quadList; }
-  unsigned getFlakeList() const { return flakeList; }
+  unsigned getQuadList() const { return lists.quadList; }
+  unsigned getFlakeList() const { return lists.flakeList; }
 
  private:
-  void buildQuadList();
-  void buildFlakeList();
-
   std::vector<EmitterCell> cells;
   float* density;
   Vector3* emitHeight;
@@ -44,8 +42,7 @@ class ParticleEmitter {
   int frameCount = 0;
   int* visibleQuads;
   unsigned* visibleQuadCount;
-  unsigned quadList = 0;
-  unsigned flakeList = 0;
+  ParticleLists lists;
   const Vector3 quadScale{4.0f, 4.0f, 4.0f};
   const Vector3 flakeScale{2.0f, 2.0f, 2.0f};
   const Vector3 quadJitter{0.1f, 0.0f, 0.1f};

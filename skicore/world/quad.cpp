@@ -6,6 +6,8 @@
 #include <cassert>
 #include <string>
 
+#include "skicore/world/capabilitiesoff.h"
+
 namespace {
 
 // Where each sample point's marker sits, moved 1.5 m into the cell so that
@@ -17,31 +19,16 @@ const float kMarkerOffsets[Quad::kSamplePoints][2] = {
     {kMarkerInset, 0.0f},           {-kMarkerInset, 0.0f},
 };
 
-// Disables the given capabilities for its lifetime and enables again those
-// that were enabled.
-class CapabilitiesOff {
- public:
-  CapabilitiesOff(bool texturing, bool culling, bool lighting) {
-    if (texturing) turnOff(GL_TEXTURE_2D);
-    if (culling) turnOff(GL_CULL_FACE);
-    if (lighting) turnOff(GL_LIGHTING);
-  }
-  ~CapabilitiesOff() {
-    for (int i = 0; i < count; ++i) glEnable(wasOn[i]);
-  }
-  CapabilitiesOff(const CapabilitiesOff&) = delete;
-  CapabilitiesOff& operator=(const CapabilitiesOff&) = delete;
-
- private:
-  void turnOff(GLenum cap) {
-    if (glIsEnabled(cap)) wasOn[count++] = cap;
-    glDisable(cap);
-  }
-  GLenum wasOn[3] = {};
-  int count = 0;
-};
+constexpr float kMarkerPointSize = 10.0f;
 
 }  // namespace
+
+void MarkerPass::begin() {
+  if (hasBegun) return;
+  capabilities.switchOff(true, true, true);
+  glPointSize(kMarkerPointSize);
+  hasBegun = true;
+}
 
 Quad::Quad() = default;
 
@@ -113,8 +100,14 @@ bool Quad::isSampleInside(const float planes[6][4], int i) const {
 }
 
 void Quad::testFrustum(const float planes[6][4]) {
+  MarkerPass pass;
+  testFrustum(planes, pass);
+}
+
+void Quad::testFrustum(const float planes[6][4], MarkerPass& pass) {
   for (int i = 0; i < kSamplePoints; ++i) {
     const bool isInside = isSampleInside(planes, i);
+    pass.begin();
     drawMarker(i, isInside);
     if (isInside) {
       clipped = 0;
@@ -125,8 +118,6 @@ void Quad::testFrustum(const float planes[6][4]) {
 }
 
 void Quad::drawMarker(int i, bool isInside) const {
-  CapabilitiesOff off(true, true, true);
-  glPointSize(10.0f);
   const float x = samplePoints[i][0] + kMarkerOffsets[i][0];
   const float z = samplePoints[i][2] + kMarkerOffsets[i][1];
   glBegin(GL_POINTS);

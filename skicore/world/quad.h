@@ -1,6 +1,25 @@
 #pragma once
 #include "math/vector3.h"
 #include "math/vertex.h"
+#include "skicore/world/capabilitiesoff.h"
+
+// The state the frustum test's markers are drawn in: texturing, face culling
+// and lighting off, points of size 10. It is set at the first marker of the
+// pass, and when the pass ends what was enabled is enabled again (the point
+// size stays 10). Many tests in one pass draw their markers one after another
+// with no change of state between them.
+class MarkerPass {
+ public:
+  MarkerPass() = default;
+  MarkerPass(const MarkerPass&) = delete;
+  MarkerPass& operator=(const MarkerPass&) = delete;
+
+  void begin();
+
+ private:
+  CapabilitiesOff capabilities;
+  bool hasBegun = false;
+};
 
 // One 25 m terrain cell: two ground triangles sharing the diagonal q1-q3,
 // their planes for height and normal queries, eight sample points for the
@@ -27,6 +46,8 @@ class Quad {
   // Tests the sample points in order until one is inside, drawing a red or
   // green marker for each point it tests, and sets the clipped flag.
   void testFrustum(const float planes[6][4]);
+  // The same, its markers drawn in the pass's state.
+  void testFrustum(const float planes[6][4], MarkerPass& pass);
   // The cell, its label "Q: n" (n its place in the visible-cell list) and its
   // red outline.
   void draw(int n) const;

@@ -2,8 +2,6 @@
 
 #include <GL/gl.h>
 
-#include "skicore/world/textureupload.h"
-
 namespace {
 
 struct Xyz {
@@ -65,12 +63,12 @@ const ObstacleClass Rock::kClass = {"../textures/rock.bmp", "erster Fels, erstel
 
 // Texturing is on after the model whatever it was before: it is switched on
 // for the texture and not back off.
-void Rock::drawModel(const BmpImage& texture) {
+void Rock::drawModel(const TextureObject& texture) {
   glDisable(GL_TEXTURE_2D);
   glEnable(GL_NORMALIZE);
   glPushMatrix();
   glColor3f(kGrey, kGrey, kGrey);
-  uploadTextureImage(&texture);
+  texture.bind();
   glEnable(GL_TEXTURE_2D);
   glScalef(kModelScale, kModelScale, kModelScale);
 

@@ -10,5 +10,5 @@ class Rock : public SharedModelObstacle<Rock> {
  private:
   friend class SharedModelObstacle<Rock>;
   static const ObstacleClass kClass;
-  static void drawModel(const BmpImage& texture);
+  static void drawModel(const TextureObject& texture);
 };

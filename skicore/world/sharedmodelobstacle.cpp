@@ -12,25 +12,28 @@ constexpr float kFullTurn = 360.0f;
 
 float randomTurnDegrees(int r) { return static_cast<float>(r) / platform::kRandMax * kFullTurn; }
 
-void compileSharedModel(unsigned& displayList, std::unique_ptr<BmpImage>& texture, const char* textureFile,
-                        void (*drawModel)(const BmpImage& texture)) {
-  const unsigned list = reuseOrNewListName(displayList, std::cerr);
-  displayList = list;
+void compileSharedModel(SharedModel& model, const char* textureFile, void (*drawModel)(const TextureObject& texture)) {
+  const unsigned list = reuseOrNewListName(model.displayList, std::cerr);
+  model.displayList = list;
   if (list == 0) {
-    texture.reset();
+    model.textureObject.reset();
+    model.texture.reset();
     return;
   }
-  texture = std::make_unique<BmpImage>();
-  texture->readBmp(textureFile);  // not reported: the model gets whatever the reader left
+  model.texture = std::make_unique<BmpImage>();
+  model.texture->readBmp(textureFile);  // not reported: the model gets whatever the reader left
+  model.textureObject = std::make_unique<TextureObject>();
+  model.textureObject->upload(model.texture.get());
   glNewList(list, GL_COMPILE);
-  drawModel(*texture);
+  drawModel(*model.textureObject);
   glEndList();
 }
 
-void freeSharedModel(unsigned& displayList, std::unique_ptr<BmpImage>& texture) {
-  if (displayList != 0) glDeleteLists(displayList, 1);
-  displayList = 0;
-  texture.reset();
+void freeSharedModel(SharedModel& model) {
+  if (model.displayList != 0) glDeleteLists(model.displayList, 1);
+  model.displayList = 0;
+  model.textureObject.reset();
+  model.texture.reset();
 }
 
 void drawObstacle(const WorldObject& object, unsigned displayList, const ObstacleClass& kind) {

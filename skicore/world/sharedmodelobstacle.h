@@ -6,6 +6,7 @@
 #include "math/color.h"
 #include "math/vector3.h"
 #include "platform/random.h"
+#include "skicore/world/textureobject.h"
 #include "skicore/world/worldobject.h"
 
 // A random value 0 .. 32767 as a turn of 0 .. 360 degrees about the vertical
@@ -22,14 +23,21 @@ struct ObstacleClass {
   Vector3 labelPosition;  // in the object's own frame
 };
 
-// Compiles a class's shared model: the list name (a list that still exists is
-// emptied and reused) and a fresh texture read from file, then drawModel with
-// that texture inside glNewList/glEndList. When OpenGL has no name left the
-// message goes to the error stream and neither list nor texture is made.
-void compileSharedModel(unsigned& displayList, std::unique_ptr<BmpImage>& texture, const char* textureFile,
-                        void (*drawModel)(const BmpImage& texture));
+// A class's model and its texture, shared by all its instances.
+struct SharedModel {
+  unsigned displayList = 0;
+  std::unique_ptr<BmpImage> texture;
+  std::unique_ptr<TextureObject> textureObject;
+};
 
-void freeSharedModel(unsigned& displayList, std::unique_ptr<BmpImage>& texture);
+// Compiles a class's shared model: the list name (a list that still exists is
+// emptied and reused) and a fresh texture read from file and handed to
+// OpenGL, then drawModel, which binds that texture, inside glNewList/glEndList.
+// When OpenGL has no name left the message goes to the error stream and
+// neither list nor texture is made.
+void compileSharedModel(SharedModel& model, const char* textureFile, void (*drawModel)(const TextureObject& texture));
+
+void freeSharedModel(SharedModel& model);
 
 // The shared list, if it exists, at the object's place and turn, and the label,
 // which is drawn either way.
@@ -38,7 +46,7 @@ void drawObstacle(const WorldObject& object, unsigned displayList, const Obstacl
 // Rocks and trees: obstacles whose instances all share one model and one
 // texture per class. The first instance builds them and the last one frees
 // them, so instances are never copied. Self names its ObstacleClass kClass and
-// gives the model as static drawModel(const BmpImage&).
+// gives the model as static drawModel(const TextureObject&).
 template <typename Self>
 class SharedModelObstacle : public WorldObject {
  public:
@@ -46,20 +54,20 @@ class SharedModelObstacle : public WorldObject {
 
   ~SharedModelObstacle() override {
     if (--instanceCount > 0) return;
-    freeSharedModel(displayList, texture);
+    freeSharedModel(model);
     std::clog << Self::kClass.lastInstanceMessage;
   }
   SharedModelObstacle(const SharedModelObstacle&) = delete;
   SharedModelObstacle& operator=(const SharedModelObstacle&) = delete;
 
   ObjectKind getKind() const override { return ObjectKind::Obstacle; }
-  void draw() override { drawObstacle(*this, displayList, Self::kClass); }
+  void draw() override { drawObstacle(*this, model.displayList, Self::kClass); }
 
-  static void buildDisplayList() { compileSharedModel(displayList, texture, Self::kClass.textureFile, Self::drawModel); }
+  static void buildDisplayList() { compileSharedModel(model, Self::kClass.textureFile, Self::drawModel); }
 
   static int getInstanceCount() { return instanceCount; }
-  static unsigned getDisplayList() { return displayList; }
-  static const BmpImage* getTexture() { return texture.get(); }
+  static unsigned getDisplayList() { return model.displayList; }
+  static const BmpImage* getTexture() { return model.texture.get(); }
 
  protected:
   // The order fixes the random sequence of race set-up, which every machine
@@ -77,6 +85,5 @@ class SharedModelObstacle : public WorldObject {
 
  private:
   inline static int instanceCount = 0;
-  inline static unsigned displayList = 0;
-  inline static std::unique_ptr<BmpImage> texture;
+  inline static SharedModel model;
 };

@@ -60,7 +60,7 @@ void Terrain::buildDisplayList() {
     for (int c = 0; c < kCellColumns; ++c) {
       const int k = textureIndexOf(gridVertex(s + 1, c).color);
       if (k != currentTexture) {
-        // Textures cannot change inside glBegin/glEnd: end the strip, upload,
+        // Textures cannot change inside glBegin/glEnd: end the strip, bind,
         // and start it again from the previous column.
         glEnd();
         uploadTextureAt(static_cast<unsigned>(k));
@@ -95,7 +95,6 @@ void Terrain::buildQuads() {
 void Terrain::compileCellList(unsigned list, int row, int column) const {
   const int k = textureIndexOf(gridVertex(row + 1, column + 1).color);
   glNewList(list, GL_COMPILE);
-  // Compiled into the list, so the upload is repeated at every draw.
   uploadTextureAt(static_cast<unsigned>(k));
   glBegin(GL_TRIANGLE_STRIP);
   emitWithTexCoord(0.0f, 0.0f, gridVertex(row + 1, column));

@@ -36,9 +36,12 @@ class Terrain final : public Mesh {
   static int getQuadIndex(Vector3 p) { return TerrainCells::indexAt(p); }
 
   // Reads the file again into texture index, or appends it when there is no
-  // such texture. Always true, whether or not the file could be read.
+  // such texture, and hands it to OpenGL. Always true, whether or not the
+  // file could be read.
   bool loadTextureAt(const char* file, int index);
-  void uploadTextureAt(unsigned index) const { textures.uploadAt(index); }
+  // Makes texture index current (binds its texture object); nothing when
+  // there is no such texture.
+  void uploadTextureAt(unsigned index) const { textures.bindAt(index); }
 
   // Vertex positions 0, 80, 6560 and 6480.
   void getCorners(Vector3& northWest, Vector3& northEast, Vector3& southEast, Vector3& southWest) const;
@@ -73,8 +76,8 @@ class Terrain final : public Mesh {
   void compileCellList(unsigned list, int row, int column) const;
   const Vertex& gridVertex(int row, int column) const;
   std::vector<bool> listedCells() const;
-  void fillVisibleList();
-  void removeClipped(int start);
+  void fillVisibleList(MarkerPass& markers);
+  void removeClipped(int start, MarkerPass& markers);
   void appendUntested(int start);
 
   TextureList textures;

@@ -73,8 +73,9 @@ void Terrain::updateVisibleQuads(Vector3 viewer) {
     *visibleQuadCount = 1;
   }
   appendUntested(start);
-  fillVisibleList();
-  removeClipped(start);
+  MarkerPass markers;
+  fillVisibleList(markers);
+  removeClipped(start, markers);
   appendUntested(start);
 }
 
@@ -97,7 +98,7 @@ void Terrain::appendUntested(int start) {
   }
 }
 
-void Terrain::fillVisibleList() {
+void Terrain::fillVisibleList(MarkerPass& markers) {
   unsigned& count = *visibleQuadCount;
   std::vector<bool> isListed = listedCells();
   std::vector<bool> alreadyTested(kCellCount, false);
@@ -107,7 +108,7 @@ void Terrain::fillVisibleList() {
     for (unsigned j = 0; j < count; ++j) {
       for (int n : getNeighbours(visibleQuads[j])) {
         if (alreadyTested[n] || isListed[n]) continue;
-        quads[n].testFrustum(frustum);
+        quads[n].testFrustum(frustum, markers);
         alreadyTested[n] = true;
         if (quads[n].isClipped()) continue;
         visibleQuads[count++] = n;
@@ -119,11 +120,11 @@ void Terrain::fillVisibleList() {
   }
 }
 
-void Terrain::removeClipped(int start) {
+void Terrain::removeClipped(int start, MarkerPass& markers) {
   unsigned& count = *visibleQuadCount;
   unsigned idx = 0;
   while (idx < count) {
-    quads[visibleQuads[idx]].testFrustum(frustum);
+    quads[visibleQuads[idx]].testFrustum(frustum, markers);
     if (quads[visibleQuads[idx]].isClipped() && visibleQuads[idx] != start) {
       visibleQuads[idx] = visibleQuads[count - 1];
       --count;

@@ -1,23 +1,21 @@
 #include "skicore/world/texturelist.h"
 
-#include "imgkit/bmpimage.h"
-#include "skicore/world/textureupload.h"
-
 TextureList::TextureList() = default;
 
 TextureList::~TextureList() {
-  while (!images.empty()) images.pop_back();  // the last loaded first
+  while (!textures.empty()) textures.pop_back();  // the last loaded first
 }
 
 void TextureList::loadAt(const char* file, int index) {
-  if (index >= 0 && static_cast<std::size_t>(index) < images.size()) {
-    images[index]->readBmp(file);
-    return;
+  if (index < 0 || static_cast<std::size_t>(index) >= textures.size()) {
+    textures.push_back(std::make_unique<Texture>());
+    index = static_cast<int>(textures.size() - 1);
   }
-  images.push_back(std::make_unique<BmpImage>());
-  images.back()->readBmp(file);
+  Texture& texture = *textures[index];
+  texture.image.readBmp(file);
+  texture.object.upload(&texture.image);
 }
 
-void TextureList::uploadAt(unsigned index) const {
-  if (index < images.size()) uploadTextureImage(images[index].get());
+void TextureList::bindAt(unsigned index) const {
+  if (index < textures.size()) textures[index]->object.bind();
 }

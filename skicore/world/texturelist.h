@@ -3,9 +3,11 @@
 #include <memory>
 #include <vector>
 
-class BmpImage;
+#include "imgkit/bmpimage.h"
+#include "skicore/world/textureobject.h"
 
-// The owned texture images of a model, addressed by index.
+// The owned texture images of a model, addressed by index, each held by
+// OpenGL in its own texture object.
 class TextureList {
  public:
   TextureList();
@@ -14,16 +16,22 @@ class TextureList {
   TextureList& operator=(const TextureList&) = delete;
 
   // Reads the file again into image index when it exists, else appends a new
-  // image read from it. Whether the file could be read is not reported: a
-  // failed read leaves the image as the reader left it.
+  // image read from it, and uploads the image to its texture object. Whether
+  // the file could be read is not reported: a failed read leaves the image as
+  // the reader left it. Never between glNewList and glEndList.
   void loadAt(const char* file, int index);
 
-  // Uploads image index (see uploadTextureImage); nothing when there is none.
-  void uploadAt(unsigned index) const;
+  // Makes image index the current texture (binds its texture object; inside
+  // a display list the bind is compiled); nothing when there is none.
+  void bindAt(unsigned index) const;
 
-  std::size_t size() const { return images.size(); }
-  const BmpImage* at(std::size_t index) const { return images.at(index).get(); }
+  std::size_t size() const { return textures.size(); }
+  const BmpImage* at(std::size_t index) const { return &textures.at(index)->image; }
 
  private:
-  std::vector<std::unique_ptr<BmpImage>> images;
+  struct Texture {
+    BmpImage image;
+    TextureObject object;
+  };
+  std::vector<std::unique_ptr<Texture>> textures;
 };

@@ -2,14 +2,16 @@
 
 class BmpImage;
 
-// Every cell list holds its own copy of its texture, so a side above this
-// would cost gigabytes inside the driver.
+// The game's textures are small; a larger side is refused, so that no file
+// can make the driver hold an image of any size.
 constexpr int kMaxTextureSide = 256;
 
 // The one place where the game hands a texture to glTexImage2D (level 0,
-// three components, GL_RGB, GL_UNSIGNED_BYTE). The bytes go as the image
-// holds them (blue first for 24-bit files); called while a display list is
-// compiled, the upload becomes part of the list.
+// three components, GL_RGB, GL_UNSIGNED_BYTE), into the bound texture
+// object. The bytes go as the image holds them (blue first for 24-bit files).
+// The game calls it only through TextureObject::upload: called while a
+// display list is compiled, the upload would become part of the list and be
+// repeated at every call.
 //
 // An empty image uploads an empty texture. An image that is not 3 bytes per
 // pixel, or larger than kMaxTextureSide on a side, would make OpenGL read past

@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "skicore/world/textureupload.h"
-
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
@@ -46,7 +44,7 @@ const ObstacleClass Tree::kClass = {"../textures/tree.bmp", "erster Tree, erstel
                                     "letzter Tree geloescht, entferne DL\n", "Tree", Color(0.0f, 1.0f, 0.0f),
                                     Vector3(-0.5f, 3.0f, 0.0f)};
 
-void Tree::drawModel(const BmpImage& texture) {
+void Tree::drawModel(const TextureObject& texture) {
   const bool wasTextured = glIsEnabled(GL_TEXTURE_2D);
   glDisable(GL_TEXTURE_2D);
   glPushMatrix();
@@ -55,7 +53,7 @@ void Tree::drawModel(const BmpImage& texture) {
   drawTrunk();
   glTranslatef(0.0f, kCrownLift, 0.0f);
   glColor3f(0.0f, 1.0f, 0.0f);
-  uploadTextureImage(&texture);
+  texture.bind();
   glEnable(GL_TEXTURE_2D);
   for (const Cone& cone : kCrown) {
     drawCone(cone.radius, cone.height, kConeSegments);

@@ -11,7 +11,7 @@ class Tree : public SharedModelObstacle<Tree> {
  private:
   friend class SharedModelObstacle<Tree>;
   static const ObstacleClass kClass;
-  static void drawModel(const BmpImage& texture);
+  static void drawModel(const TextureObject& texture);
   // A cone standing on the origin, turned by a fresh random draw, with a
   // shallow hollow underneath.
   static void drawCone(float radius, float height, int segments);

@@ -15,6 +15,7 @@
 #include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
 #include "tests/support/temporary_home.h"
 
 namespace {
@@ -90,6 +91,7 @@ TEST_F(StartUpTest, TheMenuShowsTheMountainTurningUnderTheSkyOfTheDaytime) {
   using menubackground::Sky;
   const std::vector<uint8_t> day = menuFrame(1000);
   testsupport::saveArtefactPng("menu_background_day", kGlWindowWidth, kGlWindowHeight, day);
+  EXPECT_TRUE(testsupport::matchesReferencePicture("menu_background_day", kGlWindowWidth, kGlWindowHeight, day));
   EXPECT_TRUE(menubackground::showsMountainUnderSky(
       menubackground::countPixels(day, kGlWindowWidth, kGlWindowHeight, Sky::day)));
 

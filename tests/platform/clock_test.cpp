@@ -16,6 +16,22 @@ TEST(Clock, RealClockCountsWallTimeNotCpuTime) {
   EXPECT_GE(platform::clockMs() - before, 25);
 }
 
+TEST(Clock, ProcessorTimeCountsWorkOfEveryThreadButNotSleep) {
+  const double before = platform::processCpuSeconds();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_LT(platform::processCpuSeconds() - before, 0.02);
+  auto spin = [] {
+    const double start = platform::processCpuSeconds();
+    volatile double sink = 0.0;
+    for (long i = 0; i < 200000000 && platform::processCpuSeconds() - start < 0.05; ++i) sink = sink + 1.0;
+  };
+  const double beforeWork = platform::processCpuSeconds();
+  std::thread other(spin);
+  spin();
+  other.join();
+  EXPECT_GE(platform::processCpuSeconds() - beforeWork, 0.05);
+}
+
 TEST(Clock, TestClockIsDrivenByHand) {
   platform::useTestClock(100, 1234);
   EXPECT_EQ(platform::clockMs(), 100);

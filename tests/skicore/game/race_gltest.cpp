@@ -16,6 +16,7 @@
 #include "tests/skicore/game/game_fixture.h"
 #include "tests/skicore/racers/racer_fixture.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
 
 namespace {
 
@@ -454,6 +455,8 @@ TEST_F(RaceTest, ARaceStartShowsTheRacersAmongRocksAndTrees) {
   glDisable(GL_DEPTH_TEST);
   const std::vector<uint8_t> pixels = testsupport::readFramebuffer();
   testsupport::saveArtefactPng("race_start", testsupport::kGlWindowWidth, testsupport::kGlWindowHeight, pixels);
+  EXPECT_TRUE(testsupport::matchesReferencePicture("race_start", testsupport::kGlWindowWidth,
+                                                   testsupport::kGlWindowHeight, pixels));
   // The trees' green cones are in the picture.
   bool hasTreeGreen = false;
   for (size_t i = 0; i + 2 < pixels.size(); i += 3)

@@ -19,6 +19,7 @@
 #include "tests/skicore/game/game_fixture.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
 
 namespace {
 
@@ -302,6 +303,8 @@ TEST_F(SlalomTest, ASlalomStartShowsTheGatesAndTheArrow) {
   frame(100);
   const std::vector<uint8_t> rgb = testsupport::readFramebuffer();
   testsupport::saveArtefactPng("slalom_start", testsupport::kGlWindowWidth, testsupport::kGlWindowHeight, rgb);
+  EXPECT_TRUE(
+      testsupport::matchesReferencePicture("slalom_start", testsupport::kGlWindowWidth, testsupport::kGlWindowHeight, rgb));
   glDisable(GL_DEPTH_TEST);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();

@@ -17,6 +17,7 @@
 #include "tests/skicore/ui/menu_picture.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
 
 namespace {
 
@@ -403,6 +404,8 @@ TEST_F(MenuTreeTest, TheMainMenuStandsOverTheMountainByDayAndByNight) {
     frame(20);
     const std::vector<uint8_t> rgb = testsupport::readFramebuffer();
     testsupport::saveArtefactPng(c.picture, testsupport::kGlWindowWidth, testsupport::kGlWindowHeight, rgb);
+    EXPECT_TRUE(
+        testsupport::matchesReferencePicture(c.picture, testsupport::kGlWindowWidth, testsupport::kGlWindowHeight, rgb));
     // The title's strokes, within the line of the title, are the title colour.
     const skicoretest::Band title = skicoretest::lineAt(rgb, 0.9f, c.title, -0.8f, 0.8f);
     EXPECT_GT(title.inColour, 100);

@@ -14,6 +14,7 @@
 #include "skicore/racers/carver.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ TEST_F(FigureTest, CarverAndBoarderPicture) {
   boarder.setSegments(10);
   const auto picture = render({&carver, &boarder});
   testsupport::saveArtefactPng("figures_carver_and_boarder", kGlWindowWidth, kGlWindowHeight, picture);
+  EXPECT_TRUE(testsupport::matchesReferencePicture("figures_carver_and_boarder", kGlWindowWidth, kGlWindowHeight, picture));
   EXPECT_GT(pixelsUnlike(picture, 217, 230, 255), 5000);
   EXPECT_EQ(carver.getType(), kCarverFigure);
   EXPECT_EQ(boarder.getType(), kBoarderFigure);

@@ -20,6 +20,7 @@
 #include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ class CreditsScreen : public MenuPicture {
     MenuPicture::SetUp();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    skicoretest::useGameTextureState();
   }
   void TearDown() override {
     glDisable(GL_DEPTH_TEST);
@@ -181,10 +178,12 @@ TEST_F(CreditsScreen, PictureShowsTitleLinesAndBothFacesOfTheLogo) {
   glEnable(GL_TEXTURE_2D);
   const std::vector<uint8_t> front = drawnAtTurn(*credits, 0.0f);
   testsupport::saveArtefactPng("credits_screen_front", kGlWindowWidth, kGlWindowHeight, front);
+  EXPECT_TRUE(testsupport::matchesReferencePicture("credits_screen_front", kGlWindowWidth, kGlWindowHeight, front));
   // The file's bytes (blue first) go to OpenGL as they are.
   EXPECT_EQ(texturePixels(), expected.rgb);
   const std::vector<uint8_t> back = drawnAtTurn(*credits, 180.0f);
   testsupport::saveArtefactPng("credits_screen_back", kGlWindowWidth, kGlWindowHeight, back);
+  EXPECT_TRUE(testsupport::matchesReferencePicture("credits_screen_back", kGlWindowWidth, kGlWindowHeight, back));
 
   // The board's upper corner comes close to the title's baseline at 180 degrees.
   const Band frontTitle = bandBetween(front, 0.885f, 1.03f, kTitleColour);

@@ -1,12 +1,26 @@
 #pragma once
 // Reading back what OpenGL was given, for the skicore GL tests.
 #include <GL/gl.h>
+#include <GL/glu.h>
 
+#include <array>
 #include <vector>
 
 #include "math/vector3.h"
+#include "tests/support/gl_window.h"
 
 namespace skicoretest {
+
+// The texture state the shell sets up before the game loads: the game's
+// sampling on texture object 0, which every texture the game uploads takes.
+inline void useGameTextureState() {
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
 
 inline int textureWidth() {
   GLint width = -1;
@@ -18,6 +32,38 @@ inline int textureHeight() {
   GLint height = -1;
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
   return height;
+}
+
+// Texturing, face culling and lighting, in this order: what the game's
+// drawing routines switch off and on again.
+using Capabilities = std::array<bool, 3>;
+constexpr GLenum kSwitchedCapabilities[] = {GL_TEXTURE_2D, GL_CULL_FACE, GL_LIGHTING};
+
+inline void setCapabilities(const Capabilities& on) {
+  for (int i = 0; i < 3; ++i) {
+    if (on[i])
+      glEnable(kSwitchedCapabilities[i]);
+    else
+      glDisable(kSwitchedCapabilities[i]);
+  }
+}
+
+inline Capabilities enabledCapabilities() {
+  Capabilities on{};
+  for (int i = 0; i < 3; ++i) on[i] = glIsEnabled(kSwitchedCapabilities[i]);
+  return on;
+}
+
+// The whole window, 45 degrees of view and the eye at eye looking at centre.
+inline void lookAt(Vector3 eye, Vector3 centre, double nearPlane, double farPlane) {
+  glViewport(0, 0, testsupport::kGlWindowWidth, testsupport::kGlWindowHeight);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, static_cast<double>(testsupport::kGlWindowWidth) / testsupport::kGlWindowHeight, nearPlane,
+                 farPlane);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, 0, 1, 0);
 }
 
 // The current texture's RGB bytes, rows without padding.

@@ -14,6 +14,7 @@
 #include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
 
 namespace {
 
@@ -62,11 +63,7 @@ class ObstacleGl : public ::testing::Test {
     writeTexture(folder, "rock.bmp", 4, 2, Traits<Rock>::texture);
     writeTexture(folder, "tree.bmp", 2, 4, Traits<Tree>::texture);
     glViewport(0, 0, kGlWindowWidth, kGlWindowHeight);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    skicoretest::useGameTextureState();
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -166,7 +163,7 @@ std::vector<unsigned char> solidPixels(Rgb c, int count) {
 }
 
 // The texture is read once, by the first instance, and every draw of the
-// list uploads it again; the bytes go as the file holds them, blue first.
+// list makes it current again; the bytes go as the file holds them, blue first.
 TYPED_TEST(SharedModel, TextureIsReadWithTheFirstInstance) {
   const Rgb changed = {10, 20, 30};
   auto uploadedBy = [](TypeParam& obstacle) {
@@ -368,6 +365,7 @@ TEST_F(ObstacleGl, PictureOfARockAndATree) {
   tree.draw();
   const auto rgb = testsupport::readFramebuffer();
   testsupport::saveArtefactPng("obstacles_rock_and_tree", kGlWindowWidth, kGlWindowHeight, rgb);
+  EXPECT_TRUE(testsupport::matchesReferencePicture("obstacles_rock_and_tree", kGlWindowWidth, kGlWindowHeight, rgb));
   glDisable(GL_LIGHT0);
 
   auto isSky = [](Rgb p) { return std::abs(p.r - 128) < 3 && std::abs(p.g - 178) < 3 && p.b > 250; };

@@ -16,14 +16,17 @@
 #include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
 
 namespace {
 
 // The mountain costs 6400 cell lists: one is built for all the tests here,
-// with the textures that the build lays out for the game.
+// with the textures that the build lays out for the game, after the texture
+// state that the game sets up at start.
 class TerrainGl : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    skicoretest::useGameTextureState();
     skicoretest::GameFolder folder;
     for (const char* name : {"tree.bmp", "rock.bmp", "snow.bmp"})
       std::filesystem::copy_file(std::string(SNOWVALE_RUN_DIR) + "/textures/" + name, folder.texture(name));
@@ -37,16 +40,12 @@ class TerrainGl : public ::testing::Test {
     delete firstOutput;
   }
 
-  // The texture state the game sets up at start; no lights, no fog.
+  // No lights, no fog.
   void SetUp() override {
     glViewport(0, 0, testsupport::kGlWindowWidth, testsupport::kGlWindowHeight);
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    skicoretest::useGameTextureState();
   }
 
   static void lookFrom(Vector3 eye, Vector3 centre, float fieldOfView = 60.0f) {
@@ -187,8 +186,11 @@ TEST_F(TerrainGl, CulledFrameListsTheCellsInFrontAndNotThoseBehind) {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_TEXTURE_2D);
   terrain->drawVisible(viewer);
+  const std::vector<uint8_t> picture = testsupport::readFramebuffer();
   testsupport::saveArtefactPng("terrain_culled_north", testsupport::kGlWindowWidth, testsupport::kGlWindowHeight,
-                               testsupport::readFramebuffer());
+                               picture);
+  EXPECT_TRUE(testsupport::matchesReferencePicture("terrain_culled_north", testsupport::kGlWindowWidth,
+                                                   testsupport::kGlWindowHeight, picture));
   std::vector<int> cells = listed();
   expectDistinct(cells);
   EXPECT_EQ(std::set<int>(cells.begin(), cells.end()), expected);
@@ -223,6 +225,8 @@ TEST_F(TerrainGl, WholeMountainShowsSnowAtTheTopAndGreenBelow) {
   const std::vector<uint8_t> picture = testsupport::readFramebuffer();
   testsupport::saveArtefactPng("terrain_whole_mountain", testsupport::kGlWindowWidth, testsupport::kGlWindowHeight,
                                picture);
+  EXPECT_TRUE(testsupport::matchesReferencePicture("terrain_whole_mountain", testsupport::kGlWindowWidth,
+                                                   testsupport::kGlWindowHeight, picture));
 
   auto pixelAt = [&picture](float x, float z) {
     double model[16], projection[16], wx, wy, wz;

@@ -1,0 +1,62 @@
+#pragma once
+#include "math/vector3.h"
+#include "skicore/world/particle.h"
+#include "skicore/world/viewvolume.h"
+
+// The two particle kinds' display lists. They hold colour and shape only:
+// the capabilities the particles need switched off are set by ParticleRun,
+// once for a run of particles instead of by every particle, so that the
+// renderer draws the frame's snow without a change of state between flakes.
+struct ParticleLists {
+  unsigned quadList = 0;
+  unsigned flakeList = 0;
+  // Enabled when the lists were built, and so enabled again after a run.
+  bool wasTextured = false;
+  bool wasCulling = false;
+  bool wasLit = false;
+
+  // A blue quad facing along z, and a white star drawn twice, crossed, facing
+  // along z and x. A list that still exists is emptied and reused; when
+  // OpenGL has no name left the message goes to standard output and that kind
+  // draws nothing.
+  void buildQuadList();
+  void buildFlakeList();
+  void free();
+
+ private:
+  void noteEnabled();
+};
+
+// One frame's particles drawn in order, each as one translation and one call
+// of its kind's list, in the state that calling the list used to set: texturing
+// and face culling off, and lighting off for flakes, while quads are lit as
+// the lights were before the run, or as at build time once a flake has been
+// drawn. A particle wholly outside the view volume of the current matrices
+// would draw no pixel and is skipped. Once the run ends, colour, normal and
+// the capabilities are what calling every particle's list would have left.
+class ParticleRun {
+ public:
+  explicit ParticleRun(const ParticleLists& lists);
+  ~ParticleRun();
+  ParticleRun(const ParticleRun&) = delete;
+  ParticleRun& operator=(const ParticleRun&) = delete;
+
+  void draw(const Particle& particle);
+
+ private:
+  enum class Kind { none, quad, flake };
+  Kind kindOf(const Particle& particle) const;
+  void setLighting(bool isOn);
+
+  const ParticleLists& lists;
+  bool isQuadListValid = false;
+  bool isFlakeListValid = false;
+  ViewVolume view;
+
+  Kind lastKind = Kind::none;
+  bool hasFlake = false;
+  bool hasSwitchedOff = false;  // texturing and face culling
+  bool wasLitBefore = false;
+  bool isLit = false;
+  bool isFlakeNormalDue = false;  // a skipped flake's list would have set it
+};
