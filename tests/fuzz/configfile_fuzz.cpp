@@ -1,0 +1,107 @@
+// The configuration reader on arbitrary text, over the game's start settings.
+// Every setting it takes must lie in its range, and the file written from
+// the result must read back, over entirely different settings, to the same
+// settings and then to the same text.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "skicore/game/configfile.h"
+#include "skicore/game/windowsize.h"
+#include "skicore/racers/avatar.h"
+#include "skicore/racers/printablename.h"
+#include "tests/fuzz/fuzz_check.h"
+
+namespace {
+
+// The game object's own settings before it reads the file.
+ConfigData gameStart() {
+  ConfigData settings;
+  settings.figureType = kCarverFigure;
+  settings.name = "Player";
+  settings.windowWidth = 800;
+  settings.windowHeight = 600;
+  settings.serverAddress = "127.0.0.1";
+  settings.cameraMode = 2;
+  settings.records[ConfigData::kFreestyle] = {0.0, "Niemand"};
+  settings.records[ConfigData::kDownhill] = {180.0, "Niemand"};
+  settings.records[ConfigData::kSlalom] = {180.0, "Niemand"};
+  return settings;
+}
+
+// Different from gameStart in every setting, so that a setting the writer
+// loses shows when the written file is read over these.
+ConfigData otherSettings() {
+  ConfigData settings;
+  settings.figureType = kBoarderFigure;
+  settings.name = "Unread";
+  for (Color& color : settings.colors) color = Color(0.5f, 0.25f, 0.125f);
+  settings.windowWidth = 1001;
+  settings.windowHeight = 701;
+  settings.serverAddress = "10.9.8.7";
+  settings.cameraMode = 12345;
+  for (HighscoreEntry& record : settings.records) record = {-7.0, "Unread"};
+  return settings;
+}
+
+bool isStoredText(const std::string& text, std::size_t limit) {
+  return text.size() <= limit && printableName(text) == text;
+}
+
+bool isColorChannel(float value) { return value >= 0.0f && value <= 1.0f; }
+
+void checkRanges(const ConfigData& read, const ConfigData& start) {
+  FUZZ_CHECK(read.figureType == kBoarderFigure || read.figureType == kCarverFigure);
+  FUZZ_CHECK(read.name == start.name || (!read.name.empty() && isStoredText(read.name, configfile::kMaxNameLength)));
+  for (int i = 0; i < ConfigData::kColorCount; ++i) {
+    const Color& c = read.colors[i];
+    FUZZ_CHECK(c == start.colors[i] || (isColorChannel(c.r) && isColorChannel(c.g) && isColorChannel(c.b)));
+  }
+  const shell::WindowSize size{read.windowWidth, read.windowHeight};
+  FUZZ_CHECK(size == shell::WindowSize{start.windowWidth, start.windowHeight} ||
+             shell::acceptedWindowSize(size.width, size.height) == size);
+  FUZZ_CHECK(read.serverAddress == start.serverAddress ||
+             (!read.serverAddress.empty() && isStoredText(read.serverAddress, configfile::kMaxAddressLength)));
+  // Any camera mode is taken; the game object turns one it does not know into HeadCam.
+  for (int i = 0; i < ConfigData::kRecordCount; ++i) {
+    const HighscoreEntry& record = read.records[i];
+    FUZZ_CHECK(isStoredText(record.holder, configfile::kMaxNameLength));
+    FUZZ_CHECK(std::isfinite(record.value));
+  }
+}
+
+// Colours are written with six significant digits.
+bool isSameColorChannel(float reread, float read) { return std::fabs(reread - read) <= 5e-6f * std::fabs(read) + 1e-30f; }
+
+void checkSameSettings(const ConfigData& reread, const ConfigData& read) {
+  FUZZ_CHECK(reread.figureType == read.figureType);
+  FUZZ_CHECK(reread.name == read.name);
+  for (int i = 0; i < ConfigData::kColorCount; ++i) {
+    const Color& a = reread.colors[i];
+    const Color& b = read.colors[i];
+    FUZZ_CHECK(isSameColorChannel(a.r, b.r) && isSameColorChannel(a.g, b.g) && isSameColorChannel(a.b, b.b));
+  }
+  FUZZ_CHECK(reread.windowWidth == read.windowWidth && reread.windowHeight == read.windowHeight);
+  FUZZ_CHECK(reread.serverAddress == read.serverAddress);
+  FUZZ_CHECK(reread.cameraMode == read.cameraMode);
+  for (int i = 0; i < ConfigData::kRecordCount; ++i) {
+    FUZZ_CHECK(reread.records[i].value == read.records[i].value);
+    FUZZ_CHECK(reread.records[i].holder == read.records[i].holder);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const ConfigData start = gameStart();
+  const ConfigData read = configfile::parse(text, start);
+  checkRanges(read, start);
+
+  const std::string written = configfile::write(read);
+  const ConfigData reread = configfile::parse(written, otherSettings());
+  checkSameSettings(reread, read);
+  FUZZ_CHECK(configfile::write(reread) == written);
+  return 0;
+}
