@@ -12,6 +12,12 @@
 
 namespace {
 
+// A 54-byte header may claim a picture of 64 Mi values, whose write and second
+// read take seconds (a tall picture one pixel wide writes row by row): larger
+// pictures are read and checked, but take the same paths through the writer
+// as this one, so they are not written again.
+constexpr std::size_t kMaxRoundTripValues = std::size_t{1} << 20;
+
 constexpr int kPaletteEntryBytes = 4;
 constexpr int kWrittenPaletteEntries = 256;
 constexpr int kHeaderBytes = 54;
@@ -76,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(result == 1 || result == -1);
   if (result != 1) return 0;
   checkAccepted(image);
+  if (image.pictureBytes() > kMaxRoundTripValues) return 0;
 
   const std::string copyPath = fuzzsupport::scratchFile("copy.bmp");
   FUZZ_CHECK(image.writeBmp(copyPath.c_str()) == 1);

@@ -28,5 +28,6 @@ for target in "$@"; do
   llvm-profdata merge -sparse -o "$profile.profdata" "$profile.profraw"
   echo "== $target: $(tail -n 1 "$profile.log")"
   # shellcheck disable=SC2046
-  llvm-cov report "$program" -instr-profile="$profile.profdata" $(readers "$target")
+  llvm-cov report "$program" -instr-profile="$profile.profdata" -show-region-summary=false \
+    -show-branch-summary=false $(readers "$target")
 done
