@@ -8,7 +8,7 @@ constexpr int32_t kFpsWindowMs = 1000;
 }
 
 void FpsCounter::countFrame() {
-  if (platform::clockMs() - lastFpsClock_ >= kFpsWindowMs) {
+  if (platform::elapsedMs(lastFpsClock_, platform::clockMs()) >= kFpsWindowMs) {
     lastFpsClock_ = platform::clockMs();
     fps_ = frameCount_;
     frameCount_ = 0;

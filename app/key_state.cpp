@@ -48,7 +48,11 @@ void KeyState::onKeyboard(int key, int modifiers, KeySink& sink) {
   }
   keyDown_[k] = 1;
   keyModifiers_[k] = modifiers;
-  if (!sink.isPlaying()) sink.handleKey(k, modifiers, false);
+  if (sink.isPlaying()) {
+    keyTapped_[k] = true;
+  } else {
+    sink.handleKey(k, modifiers, false);
+  }
 }
 
 // Only the released code is cleared: a key released under another code (Shift
@@ -65,7 +69,11 @@ void KeyState::onSpecial(int key, int modifiers, KeySink& sink) {
   }
   specialDown_[key] = 1;
   specialModifiers_[key] = modifiers;
-  if (!sink.isPlaying()) sink.handleKey(key, modifiers, true);
+  if (sink.isPlaying()) {
+    specialTapped_[key] = true;
+  } else {
+    sink.handleKey(key, modifiers, true);
+  }
 }
 
 void KeyState::onSpecialUp(int key) {
@@ -75,13 +83,17 @@ void KeyState::onSpecialUp(int key) {
 
 // The race is checked before every key, not once per frame: when a held Esc
 // returns to the menu, the keys after it must not reach the menu as presses.
-void KeyState::repeatHeld(KeySink& sink) const {
+void KeyState::repeatHeld(KeySink& sink) {
   for (int i = 0; i < 256; ++i) {
-    if (keyDown_[i] == 1 && sink.isPlaying()) sink.handleKey(i, keyModifiers_[i], false);
+    if ((keyDown_[i] == 1 || keyTapped_[i]) && sink.isPlaying()) sink.handleKey(i, keyModifiers_[i], false);
   }
   for (int i = 0; i < 256; ++i) {
-    if (specialDown_[i] == 1 && sink.isPlaying()) sink.handleKey(i, specialModifiers_[i], true);
+    if ((specialDown_[i] == 1 || specialTapped_[i]) && sink.isPlaying()) {
+      sink.handleKey(i, specialModifiers_[i], true);
+    }
   }
+  keyTapped_.fill(false);
+  specialTapped_.fill(false);
 }
 
 }  // namespace shell

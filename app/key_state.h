@@ -25,7 +25,8 @@ class KeySink {
 
 // Which normal and special keys are held, each with the modifiers of its last
 // press. In the menu a press reaches the game once; in a race the game sees
-// every held key once per frame through repeatHeld.
+// every held key once per frame through repeatHeld, and a key pressed in a
+// race since the last frame once even when it was released again before.
 class KeyState {
  public:
   void onKeyboard(int key, int modifiers, KeySink& sink);
@@ -33,15 +34,19 @@ class KeyState {
   void onSpecial(int key, int modifiers, KeySink& sink);
   void onSpecialUp(int key);
 
-  // While a race is shown: held normal keys in ascending order, then held
-  // special keys.
-  void repeatHeld(KeySink& sink) const;
+  // Once a frame. While a race is shown: held or tapped normal keys in
+  // ascending order, then held or tapped special keys. Forgets the taps.
+  void repeatHeld(KeySink& sink);
 
  private:
   std::array<int32_t, 256> keyDown_{};
   std::array<int32_t, 256> keyModifiers_{};
   std::array<int32_t, 256> specialDown_{};
   std::array<int32_t, 256> specialModifiers_{};
+  // Pressed during a race since the last frame; a press in the menu has
+  // reached the game already.
+  std::array<bool, 256> keyTapped_{};
+  std::array<bool, 256> specialTapped_{};
 };
 
 }  // namespace shell

@@ -1,10 +1,16 @@
 #include <GL/freeglut.h>
 
+#include <iostream>
+
 #include "app/shell.h"
 #include "net/networkmanager.h"
 #include "skicore/game/slopewarden.h"
 
 int main(int argc, char** argv) {
+  // Standard output shares the console with the unbuffered log and error
+  // streams: flushed after every write it keeps the order the game writes in,
+  // and a pipe or a file gets each line as it is written, not at the exit.
+  std::cout << std::unitbuf;
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
   glutInitWindowPosition(350, 50);

@@ -3,18 +3,18 @@
 // file lacks reads as 0.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <istream>
 #include <memory>
 #include <vector>
 
 #include "imgkit/bmpheader.h"
 #include "imgkit/bmpimage.h"
+#include "imgkit/checkedsize.h"
 #include "imgkit/filelimits.h"
+#include "platform/files.h"
 
 namespace {
-
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 // Where the parts of a checked BMP file lie and how its picture maps to an
 // image.
@@ -33,12 +33,14 @@ struct BmpLayout {
 bool planLayout(const BmpHeader& header, int64_t fileSize, BmpLayout& layout) {
   const int bits = header.bitsPerPixel;
   if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
-  if (header.width <= 0 || header.height == INT32_MIN) return false;
+  // A picture without rows or columns holds nothing to read.
+  if (header.width <= 0 || header.height == 0 || header.height == INT32_MIN) return false;
   layout.width = header.width;
   layout.rows = header.height < 0 ? -header.height : header.height;
   layout.isBottomUp = header.height > 0;
   layout.channels = bits == 8 ? 1 : bits / 8;
-  if (int64_t{layout.width} * layout.rows * layout.channels > kMaxFileImageValues) return false;
+  int64_t values = 0;
+  if (!checkedProduct({layout.width, layout.rows, layout.channels}, values) || values > kMaxFileImageValues) return false;
 
   if (bits == 8) {
     if (header.coloursUsed > 256) return false;
@@ -69,37 +71,38 @@ bool planLayout(const BmpHeader& header, int64_t fileSize, BmpLayout& layout) {
   return true;
 }
 
-int64_t sizeOf(std::FILE* file) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
-  return std::ftell(file);
+int64_t sizeOf(std::istream& file) {
+  file.seekg(0, std::ios::end);
+  return file ? static_cast<int64_t>(file.tellg()) : -1;
 }
 
 // Reads count bytes from offset on into dest, which the caller has zeroed;
 // whatever the file does not hold stays 0.
-void readAt(std::FILE* file, int64_t offset, unsigned char* dest, int64_t count) {
-  if (count <= 0 || std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return;
-  std::fread(dest, 1, static_cast<std::size_t>(count), file);
+void readAt(std::istream& file, int64_t offset, unsigned char* dest, int64_t count) {
+  file.clear();
+  if (count <= 0 || !file.seekg(offset)) return;
+  file.read(reinterpret_cast<char*>(dest), count);
 }
 
 }  // namespace
 
 int BmpImage::readBmp(const char* path) {
   if (!path) return -1;
-  FileHandle file(std::fopen(path, "rb"), &std::fclose);
+  platform::InputFile file(path);
   if (!file) return -1;
 
   unsigned char headerBytes[BmpHeader::kBytes];
-  if (std::fread(headerBytes, 1, sizeof headerBytes, file.get()) != sizeof headerBytes) return -1;
+  if (!file.read(reinterpret_cast<char*>(headerBytes), sizeof headerBytes)) return -1;
   const BmpHeader header = BmpHeader::decode(headerBytes);
   if (header.type != BmpHeader::kTypeBm) return -1;
 
   m_bits_per_pixel = header.bitsPerPixel;
   BmpLayout layout;
-  const int64_t fileSize = sizeOf(file.get());
+  const int64_t fileSize = sizeOf(file);
   if (fileSize < 0 || !planLayout(header, fileSize, layout)) return -1;
 
   initialize(layout.width, layout.rows, 1, 1, layout.channels);
-  if (!m_data && layout.rows > 0) return -1;
+  if (!m_data) return -1;
   // The extent of the whole picture in metres, not the size of one pixel.
   if (header.xPixelsPerMetre != 0) m_spacing[0] = static_cast<float>(layout.width) / header.xPixelsPerMetre;
   if (header.yPixelsPerMetre != 0) m_spacing[1] = static_cast<float>(layout.rows) / header.yPixelsPerMetre;
@@ -107,12 +110,11 @@ int BmpImage::readBmp(const char* path) {
   if (layout.paletteEntries > 0) {
     m_palette_size = layout.paletteEntries;
     m_palette = std::make_unique<unsigned char[]>(4 * static_cast<std::size_t>(m_palette_size));
-    readAt(file.get(), layout.paletteStart, m_palette.get(), 4 * int64_t{m_palette_size});
+    readAt(file, layout.paletteStart, m_palette.get(), 4 * int64_t{m_palette_size});
   }
 
   std::vector<unsigned char> block(static_cast<std::size_t>(layout.fileStride * layout.rows));
-  readAt(file.get(), layout.pixelStart, block.data(), layout.pixelBytes);
-  file.reset();
+  readAt(file, layout.pixelStart, block.data(), layout.pixelBytes);
 
   for (int k = 0; k < layout.rows; ++k) {
     const int row = layout.isBottomUp ? layout.rows - 1 - k : k;

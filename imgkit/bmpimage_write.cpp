@@ -1,5 +1,7 @@
 // Writing BMP files (format in bmpheader.h): a 40-byte info header, a
-// 256-entry palette for 8-bit pictures, rows bottom-up.
+// 256-entry palette for 8-bit pictures, rows bottom-up. Other programs check
+// the header against the file: the file size is the real one, and "colours
+// used" counts the palette that follows (0 when there is none).
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -38,21 +40,25 @@ int BmpImage::writeBmp(const char* path) {
 
   const int width = m_dim[0];
   const int height = m_dim[1];
+  // A picture without pixels has no buffer to write from.
+  if (width <= 0 || height <= 0 || !m_data) return -1;
   const int64_t fileStride = bmpRowStride(bits, width);
   const int64_t pixelBytes = fileStride * height;
-  if (pixelBytes > UINT32_MAX) return -1;
   const bool hasPalette = bits < 16;
+  const int64_t dataOffset = BmpHeader::kBytes + (hasPalette ? kPaletteEntries * kPaletteEntryBytes : 0);
+  if (dataOffset + pixelBytes > UINT32_MAX) return -1;
 
   BmpHeader header;
   header.type = BmpHeader::kTypeBm;
-  header.dataOffset = BmpHeader::kBytes + (hasPalette ? kPaletteEntries * kPaletteEntryBytes : 0);
+  header.fileSize = static_cast<uint32_t>(dataOffset + pixelBytes);
+  header.dataOffset = static_cast<uint32_t>(dataOffset);
   header.infoHeaderSize = BmpHeader::kInfoHeaderBytes;
   header.width = width;
   header.height = height;
   header.planes = 1;
   header.bitsPerPixel = static_cast<uint16_t>(bits);
   header.pixelDataSize = static_cast<uint32_t>(pixelBytes);
-  header.coloursUsed = kPaletteEntries;
+  header.coloursUsed = hasPalette ? kPaletteEntries : 0;
 
   if (!path) return -1;
   std::FILE* file = std::fopen(path, "wb");

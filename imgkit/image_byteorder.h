@@ -6,8 +6,9 @@
 
 template <typename T>
 void Image<T>::swapByteOrder() {
-  // Only 2- and 4-byte types are swapped; double files are taken as they are.
-  if constexpr (sizeof(T) == 2 || sizeof(T) == 4) {
+  // Every type wider than a byte, double included: a big-endian double file
+  // would otherwise load as garbage.
+  if constexpr (sizeof(T) > 1) {
     if (!m_data) return;
     // On the raw bytes: a float of the other byte order is no valid float yet.
     unsigned char* bytes = reinterpret_cast<unsigned char*>(m_data);

@@ -8,15 +8,16 @@
 #include <cstdio>
 
 #include "imgkit/image.h"
+#include "platform/files.h"
 
 template <typename T>
 int Image<T>::readRaw(const char* path) {
-  std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+  if (!path) return 1;
+  platform::InputFile file(path);
   if (!file) return 1;
   // Read as bytes: a short file then fills a leading part of the buffer and
   // leaves the rest, a partial last value included, exactly as it was.
-  if (m_data) std::fread(m_data, 1, static_cast<std::size_t>(m_image_size) * sizeof(T), file);
-  std::fclose(file);
+  if (m_data) file.read(reinterpret_cast<char*>(m_data), static_cast<std::streamsize>(m_image_size) * sizeof(T));
   return 0;
 }
 
@@ -25,7 +26,8 @@ int Image<T>::writeRaw(const char* path) const {
   std::FILE* file = path ? std::fopen(path, "wb") : nullptr;
   if (!file) return 1;
   const std::size_t bytes = m_data ? static_cast<std::size_t>(m_image_size) * sizeof(T) : 0;
-  const bool isWritten = std::fwrite(m_data, 1, bytes, file) == bytes;
+  // An image without values writes an empty file; fwrite must not see a null buffer.
+  const bool isWritten = bytes == 0 || std::fwrite(m_data, 1, bytes, file) == bytes;
   const bool isClosed = std::fclose(file) == 0;
   return isWritten && isClosed ? 0 : 1;
 }

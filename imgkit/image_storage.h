@@ -1,6 +1,5 @@
 #pragma once
 // Image<T>: construction, buffer and geometry. Included only by image.cpp.
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -35,13 +34,11 @@ template <typename T>
 void Image<T>::allocateBuffer() {
   if (m_image_size == 0) return;
   const int64_t bytes = static_cast<int64_t>(m_image_size) * static_cast<int64_t>(sizeof(T));
-  if (bytes <= INT_MAX) m_data = static_cast<T*>(alignedAlloc(static_cast<int>(bytes), 16));
+  m_data = static_cast<T*>(alignedAllocZeroed(bytes, 16));
   if (!m_data) {
     std::cout << "Error while initializing!" << std::endl;
     ImageBase::initialize(0, 0, 0, 0, 0);
-    return;
   }
-  std::memset(m_data, 0, static_cast<std::size_t>(bytes));
 }
 
 template <typename T>

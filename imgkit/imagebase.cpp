@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "imgkit/checkedsize.h"
 #include "imgkit/imageassert.h"
 
 ImageBase::ImageBase() = default;
@@ -17,13 +18,12 @@ int ImageBase::initialize(int dx, int dy, int dz, int dt, int channels) {
   for (int i = 0; i < 4; ++i) m_dim[i] = sizes[i] > 0 ? sizes[i] : 0;
   m_channels = channels > 0 ? channels : 0;
 
-  const int64_t stride = static_cast<int64_t>(m_dim[0]) * m_channels;
-  const int64_t sliceSize = stride * m_dim[1];
-  const int64_t frameSize = sliceSize * m_dim[2];
-  const int64_t imageSize = frameSize * m_dim[3];
-  // Each factor is below 2^31, so a product that stays within int never
-  // overflowed on the way; checking every step keeps the later ones in range.
-  const bool fits = stride <= INT_MAX && sliceSize <= INT_MAX && frameSize <= INT_MAX && imageSize <= INT_MAX;
+  // Every step is checked: a product that stays within int keeps the next in 64 bits.
+  int64_t stride = 0, sliceSize = 0, frameSize = 0, imageSize = 0;
+  const bool fits = checkedProduct({m_dim[0], m_channels}, stride) && stride <= INT_MAX &&
+                    checkedProduct({stride, m_dim[1]}, sliceSize) && sliceSize <= INT_MAX &&
+                    checkedProduct({sliceSize, m_dim[2]}, frameSize) && frameSize <= INT_MAX &&
+                    checkedProduct({frameSize, m_dim[3]}, imageSize) && imageSize <= INT_MAX;
   if (!fits) {
     ImageBase::initialize(0, 0, 0, 0, 0);
     return kGeometryTooLarge;

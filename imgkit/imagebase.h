@@ -89,8 +89,8 @@ class ImageBase {
   // Sets every channel's range to the smallest and largest of all values,
   // compared as the element type; does nothing on an image without values.
   virtual void computeRange() = 0;
-  // Reverses the bytes of every value of a 2- or 4-byte type; 1-byte types
-  // and double stay unchanged.
+  // Reverses the bytes of every value wider than one byte (2-, 4- and 8-byte
+  // types); 1-byte types stay unchanged.
   virtual void swapByteOrder() = 0;
 
   virtual void flip(bool flipX, bool flipY, bool flipZ, bool flipT) = 0;

@@ -16,20 +16,22 @@
 // A key is everything up to the next "=", spaces removed; numbers are read as
 // formatted input and the rest of their line is dropped. The header is outside
 // input: an unreadable number, a bad size or a misplaced key ends the load
-// with an error line and no image.
+// with an error line and no image. A header without ElementDataFile gives the
+// image of its type without values.
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <string>
 
 #include "imgkit/bmpimage.h"
+#include "imgkit/checkedsize.h"
 #include "imgkit/createimage.h"
 #include "imgkit/filelimits.h"
 #include "imgkit/imagefiles.h"
 #include "imgkit/metaimagetypes.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace {
@@ -57,7 +59,8 @@ std::string withoutCharacters(std::string text, const char* unwanted) {
 }
 
 int64_t fileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  platform::InputFile file(path);
+  file.seekg(0, std::ios::end);
   return file ? static_cast<int64_t>(file.tellg()) : -1;
 }
 
@@ -106,7 +109,6 @@ class MetaHeaderReader {
   int m_header_size = 0;
   bool m_is_big_endian = false;
   std::unique_ptr<ImageBase> m_image;
-  bool m_has_data = false;
 };
 
 const MetaHeaderReader::Key MetaHeaderReader::kKeys[] = {
@@ -133,10 +135,6 @@ std::unique_ptr<ImageBase> MetaHeaderReader::read() {
   }
   if (!m_image) {
     fail("Error: MetaImage header without data type!");
-    return nullptr;
-  }
-  if (!m_has_data) {
-    fail("Error: MetaImage header without data file!");
     return nullptr;
   }
   m_image->setSpacing(m_spacing[0], m_spacing[1], m_spacing[2], m_spacing[3]);
@@ -237,8 +235,12 @@ bool MetaHeaderReader::readHeaderSize() {
 bool MetaHeaderReader::readDataFile() {
   const std::string value = cleanedValue();
   if (!m_image) return fail("Error: MetaImage data file named before the data type!");
-  const int64_t values = int64_t{m_dim[0]} * m_dim[1] * m_dim[2] * m_dim[3] * m_channels;
-  if (values > kMaxFileImageValues) return fail("Error: MetaImage image too large!");
+  const int64_t valueBytes = metaImageTypeOf(m_image->getDataType())->bytes;
+  int64_t expectedBytes = 0;
+  if (!checkedProduct({m_dim[0], m_dim[1], m_dim[2], m_dim[3], m_channels, valueBytes}, expectedBytes) ||
+      expectedBytes > kMaxFileImageBytes) {
+    return fail("Error: MetaImage image too large!");
+  }
 
   // The value may name any path; it is only ever read, relative to the header.
   const std::string rawPath = platform::directoryName(m_header_path) + "/" + value;
@@ -246,7 +248,6 @@ bool MetaHeaderReader::readDataFile() {
   m_image->initialize(m_dim[0], m_dim[1], m_dim[2], m_dim[3], m_channels);
   if (m_image->getDimX() == 0) return false;  // no buffer; initialize has said so
 
-  const int64_t expectedBytes = values * metaImageTypeOf(m_image->getDataType())->bytes;
   const int64_t availableBytes = fileBytes(rawPath);
   m_image->readRaw(rawPath.c_str());
   if (availableBytes < 0) {
@@ -256,7 +257,6 @@ bool MetaHeaderReader::readDataFile() {
               << " bytes" << std::endl;
   }
   if (m_is_big_endian) m_image->swapByteOrder();
-  m_has_data = true;
   return true;
 }
 
@@ -272,7 +272,7 @@ ImageBase* loadImage(const char* name) {
   if (!name) return nullptr;
   if (hasBmpName(name)) return loadBmp(name);
 
-  std::ifstream header(name);
+  platform::InputFile header(name);
   if (!header) return nullptr;
   MetaHeaderReader reader(name, header);
   return reader.read().release();

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr double kPi = 3.14159265358979323846;
 
 // Beyond this many steps the subtraction loop is replaced by fmod, which gives
 // the same result for every value the loop could reach in reasonable time.
@@ -38,12 +38,16 @@ Vector3 Vector3::cross(Vector3 a, Vector3 b) {
   return {a.z * b.y - a.y * b.z, a.x * b.z - a.z * b.x, a.y * b.x - a.x * b.y};
 }
 
+// From the sine and the cosine, in double: the products of two floats are
+// exact there, so parallel vectors have a cross product of exactly 0 and give
+// exactly 0 or 180 degrees, where the arccosine of a rounded cosine would not.
 float Vector3::angleTo(Vector3 v) const {
-  float c = (x * v.x + y * v.y + z * v.z) / (v.length() * length());
-  // Rounding can push the cosine just past either end; acos would give NaN.
-  if (c > 1.0f) c = 1.0f;
-  if (c < -1.0f) c = -1.0f;
-  return std::acos(c) * 180.0f / kPi;
+  // A vector of length 0 (or so short that its float length is 0) has no direction.
+  if (length() == 0.0f || v.length() == 0.0f) return std::nanf("");
+  const double ax = x, ay = y, az = z, bx = v.x, by = v.y, bz = v.z;
+  const double sine = std::hypot(ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx);
+  const double cosine = ax * bx + ay * by + az * bz;
+  return static_cast<float>(std::atan2(sine, cosine) * (180.0 / kPi));
 }
 
 Vector3 Vector3::wrap(float m) const {

@@ -17,7 +17,12 @@ int64_t testSeconds = 0;
 int32_t clockMs() {
   if (testClockActive) return testClockMs;
   auto elapsed = std::chrono::steady_clock::now() - programStart;
-  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  return static_cast<int32_t>(static_cast<uint32_t>(ms));
+}
+
+int64_t elapsedMs(int32_t earlier, int32_t later) {
+  return static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier);
 }
 
 int64_t timeSeconds() {
@@ -31,7 +36,10 @@ void useTestClock(int32_t startMs, int64_t seconds) {
   testSeconds = seconds;
 }
 
-void advanceTestClock(int32_t ms) { testClockMs += ms; }
+// Wraps like the real clock.
+void advanceTestClock(int32_t ms) {
+  testClockMs = static_cast<int32_t>(static_cast<uint32_t>(testClockMs) + static_cast<uint32_t>(ms));
+}
 
 void setTestTimeSeconds(int64_t seconds) { testSeconds = seconds; }
 

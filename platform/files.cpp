@@ -1,11 +1,12 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ext/stdio_filebuf.h>
 
 #include "platform/paths.h"
 
@@ -26,6 +27,11 @@ class Descriptor {
 
   int get() const { return fd_; }
   bool isOpen() const { return fd_ >= 0; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // A failing close can be the first report of a failed write.
   bool close() {
     const int fd = fd_;
@@ -48,8 +54,10 @@ bool writeAll(int fd, const std::string& contents) {
   return true;
 }
 
+// O_EXCL creates the file or fails, and never follows a link in its place.
 bool writeDurably(const std::string& path, const std::string& contents) {
-  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  ::unlink(path.c_str());
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   return file.isOpen() && writeAll(file.get(), contents) && ::fsync(file.get()) == 0 && file.close();
 }
 
@@ -60,26 +68,31 @@ void syncFolder(const std::string& path) {
   if (folder.isOpen()) ::fsync(folder.get());
 }
 
+// A descriptor for reading path when it is a regular file, else -1. The open
+// does not wait for a FIFO's writer; the flag is cleared again afterwards.
+int openRegularFile(const std::string& path) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status {};
+  if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return -1;
+  return file.release();
+}
+
 }  // namespace
 
-bool readFile(const std::string& path, std::size_t maxBytes, std::string& contents) {
-  contents.clear();
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.isOpen()) return false;
-  char buffer[4096];
-  while (contents.size() < maxBytes) {
-    const std::size_t wanted = std::min(sizeof buffer, maxBytes - contents.size());
-    const ssize_t n = ::read(file.get(), buffer, wanted);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      contents.clear();
-      return false;
-    }
-    if (n == 0) break;
-    contents.append(buffer, static_cast<std::size_t>(n));
+InputFile::InputFile(const std::string& path) : std::istream(nullptr) {
+  const int fd = openRegularFile(path);
+  if (fd < 0) {
+    setstate(std::ios::failbit);
+    return;
   }
-  return true;
+  // The buffer owns the descriptor and closes it.
+  buffer_ = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::in | std::ios::binary);
+  rdbuf(buffer_.get());
 }
+
+InputFile::~InputFile() = default;
 
 bool replaceFileAtomically(const std::string& path, const std::string& contents) {
   const std::string temporary = path + ".tmp";

@@ -180,6 +180,21 @@ void parseValue(const FileLine& key, const std::string& value, ConfigData& setti
   }
 }
 
+// The next line of in without its line feed, false at the end of the input.
+// Only the first kMaxLineLength + 2 bytes are kept: enough to drop a CR and
+// still see that a line is too long.
+bool readLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf& bytes = *in.rdbuf();
+  bool hasRead = false;
+  for (int c = bytes.sbumpc(); c != std::char_traits<char>::eof(); c = bytes.sbumpc()) {
+    hasRead = true;
+    if (c == '\n') break;
+    if (line.size() < kMaxLineLength + 2) line.push_back(static_cast<char>(c));
+  }
+  return hasRead;
+}
+
 void parseLine(std::string line, ConfigData& settings, PendingWindowSize& size) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.empty() || line[0] == '#' || line.size() > kMaxLineLength) return;
@@ -236,21 +251,21 @@ int32_t heldToInt32(double value) {
 
 }  // namespace
 
-ConfigData parse(const std::string& text, ConfigData current) {
+ConfigData read(std::istream& in, ConfigData current) {
   PendingWindowSize size;
-  std::string::size_type start = 0;
-  while (start < text.size()) {
-    std::string::size_type end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    parseLine(text.substr(start, end - start), current, size);
-    start = end + 1;
-  }
+  std::string line;
+  while (in.rdbuf() && readLine(in, line)) parseLine(line, current, size);
   const shell::WindowSize read{size.width, size.height};
   if (shell::acceptedWindowSize(read.width, read.height) == read) {
     current.windowWidth = read.width;
     current.windowHeight = read.height;
   }
   return current;
+}
+
+ConfigData parse(const std::string& text, ConfigData current) {
+  std::istringstream in(text);
+  return read(in, current);
 }
 
 std::string write(const ConfigData& settings) {

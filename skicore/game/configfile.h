@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <string>
 
 #include "math/color.h"
@@ -30,17 +31,17 @@ namespace configfile {
 
 constexpr const char* kFileName = "snowvale.cfg";
 
-// Only this much of a file is read; a real one is well under a kilobyte.
-constexpr std::size_t kMaxFileBytes = 64 * 1024;
-// A longer line is damaged and skipped whole.
+// A longer line is damaged and skipped whole, without being held in memory.
 constexpr std::size_t kMaxLineLength = 200;
 // The limits of the name and address entries; stored holders share the name's.
 constexpr std::size_t kMaxNameLength = 30;
 constexpr std::size_t kMaxAddressLength = 15;
 
-// The file's text over current: every well-formed line whose value is in
-// range replaces that value, any other line leaves it as it was. Width and
-// height count only together, and only as a size the shell accepts.
+// The file's lines over current, read to the end: every well-formed line whose
+// value is in range replaces that value, any other line leaves it as it was.
+// Width and height count only together, and only as a size the shell accepts.
+ConfigData read(std::istream& in, ConfigData current);
+// The same for the file's whole text.
 ConfigData parse(const std::string& text, ConfigData current);
 
 // The whole file for these settings. Names and the address are written as

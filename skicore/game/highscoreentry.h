@@ -7,3 +7,7 @@ struct HighscoreEntry {
   double value = 0.0;
   std::string holder;
 };
+
+// A record as every record is stored: the file reads a holder back as one
+// word, so the name is made printable and never left empty.
+HighscoreEntry newRecord(double value, const std::string& holder);

@@ -254,7 +254,7 @@ void drawRaceView(const SlopeWarden& game, unsigned viewed) {
 
   const int32_t startClock = viewed < game.startClocks.size() ? game.startClocks[viewed] : 0;
   if (startClock > 0) {
-    const double elapsed = (platform::clockMs() - startClock) / 1000.0;
+    const double elapsed = platform::elapsedMs(startClock, platform::clockMs()) / 1000.0;
     drawText(kTimePlace, kSmallText,
              "Zeit: " + overlaytext::clockShort(isFreestyle ? kFreestyleSeconds - elapsed : elapsed));
   }

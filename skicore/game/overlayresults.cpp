@@ -59,7 +59,7 @@ void drawRecordLine(Place at, const std::string& text, const Color& label) {
 }
 
 void takeRecord(SlopeWarden& game, HighscoreEntry& record, double value, const Player& holder) {
-  record = {value, holder.getName()};
+  record = newRecord(value, holder.getName());
   game.configDirty = true;
   std::clog << "Neuere Highscore gefunden, aktualisiere\n";
 }

@@ -10,8 +10,8 @@ namespace overlaytext {
 namespace {
 
 constexpr double kSecondsPerMinute = 60.0;
-constexpr long long kCentisPerMinute = 6000;
-constexpr double kCentisPerSecond = 100.0;
+constexpr const char* kFullMinute = "60.00";
+constexpr std::size_t kTwoDigitSecondsLength = 5;  // "10.00"
 constexpr double kKilometresPerHourPerMetrePerSecond = 3.6;
 
 constexpr float kCompassStep = 360.0f / kCompassCharacters;
@@ -31,23 +31,40 @@ constexpr JumpRating kJumpRatings[] = {
 };
 constexpr const char* kMonsterBonusText = " (+100)";
 
-// Whole minutes and the seconds left. Splitting in whole hundredths keeps the
-// seconds below 60 as they will be printed (59.999 s is 1:00.00, not 0:60.00).
+// Whole minutes and the seconds left, as the display writes them: the seconds
+// are printed with two decimals as printf rounds the binary value, and only
+// where that reaches 60.00 does the carried minute show instead (59.999 s is
+// 1:00.00, not 0:60.00).
 struct ClockParts {
   long long minutes;
-  double seconds;
+  std::string seconds;
 };
 
 ClockParts splitClock(double seconds) {
-  if (std::isnan(seconds)) seconds = kLargestClockSeconds;
-  seconds = std::fmax(std::fmin(seconds, kLargestClockSeconds), -kLargestClockSeconds);
-  if (seconds < 0.0) return {0, seconds};
-  const long long centis = std::llround(seconds * kCentisPerSecond);
-  return {centis / kCentisPerMinute, static_cast<double>(centis % kCentisPerMinute) / kCentisPerSecond};
+  if (!(std::fabs(seconds) <= kLargestClockSeconds)) seconds = seconds < 0.0 ? -kLargestClockSeconds : kLargestClockSeconds;
+  if (seconds < 0.0) return {0, twoDecimals(seconds)};
+  long long minutes = static_cast<long long>(seconds / kSecondsPerMinute);
+  double rest = seconds - kSecondsPerMinute * static_cast<double>(minutes);
+  // The division may round across a whole minute either way.
+  if (rest < 0.0) {
+    rest += kSecondsPerMinute;
+    --minutes;
+  } else if (rest >= kSecondsPerMinute) {
+    rest -= kSecondsPerMinute;
+    ++minutes;
+  }
+  std::string text = twoDecimals(rest);
+  if (text == kFullMinute) {
+    ++minutes;
+    text = twoDecimals(0.0);
+  }
+  return {minutes, text};
 }
 
-std::string longForm(ClockParts clock) {
-  return std::to_string(clock.minutes) + ":" + (clock.seconds < 10.0 ? "0" : "") + twoDecimals(clock.seconds);
+// A "0" pads the seconds to two digits; 9.999 s prints as 10.00 and needs none.
+std::string longForm(const ClockParts& clock) {
+  const bool isOneDigit = clock.seconds.size() < kTwoDigitSecondsLength || clock.seconds[0] == '-';
+  return std::to_string(clock.minutes) + ":" + (isOneDigit ? "0" : "") + clock.seconds;
 }
 
 }  // namespace
@@ -69,7 +86,7 @@ std::string clockLong(double seconds) { return longForm(splitClock(seconds)); }
 
 std::string clockShort(double seconds) {
   const ClockParts clock = splitClock(seconds);
-  return clock.minutes == 0 ? twoDecimals(clock.seconds) : longForm(clock);
+  return clock.minutes == 0 ? clock.seconds : longForm(clock);
 }
 
 std::string countdownText(float secondsLeft) { return std::to_string(truncatedInt(secondsLeft) + 1) + "..."; }

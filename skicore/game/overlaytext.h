@@ -15,11 +15,12 @@ int truncatedInt(double value);
 // Fixed notation with two decimals: "24.50".
 std::string twoDecimals(double value);
 
-// Clock forms with two decimals: long "m:ss.ss" (0:45.20, 1:05.43), short
-// "ss.ss" below a minute and the long form above. Times beyond
-// kLargestClockSeconds, and NaN, show as that; negative times (freestyle
-// overtime) keep their sign and take no minutes off.
-constexpr double kLargestClockSeconds = 99.0 * 60.0 + 59.99;
+// Clock forms with two decimals: long "m:ss.ss" (0:45.20, 1:05.43,
+// 100:00.00), short "ss.ss" below a minute and the long form above. Only
+// times beyond kLargestClockSeconds, which no race reaches, and NaN show as
+// that; negative times (freestyle overtime) keep their sign and take no
+// minutes off.
+constexpr double kLargestClockSeconds = 1e6;
 std::string clockLong(double seconds);
 std::string clockShort(double seconds);
 

@@ -72,8 +72,7 @@ class SlopeWarden {
   void simulate();
   // Degrees, positive to the left. Once the local racer has finished nothing turns.
   void turnPlayer(float degrees, unsigned index);
-  // The file reads a holder back as one word: the name is stored printable
-  // and never empty.
+  // Stores the record under the holder rule of newRecord and saves.
   void storeRecord(HighscoreEntry& record, double value, const std::string& holder);
 
   // Slalom course (slopewarden_slalom.cpp).

@@ -73,9 +73,9 @@ int32_t SlopeWarden::scrambleScore(int32_t score) { return configfile::scrambleS
 void SlopeWarden::loadConfig() {
   const std::string path = configPath();
   ConfigData settings = settingsOf(*this);
-  std::string text;
-  if (platform::readFile(path, configfile::kMaxFileBytes, text)) {
-    settings = configfile::parse(text, settings);
+  platform::InputFile file(path);
+  if (file) {
+    settings = configfile::read(file, settings);
   } else {
     std::cerr << "Fehler: kann die Datei \"" << path << "\" nicht laden!\n";
     configfile::applyMissingFileDefaults(settings);

@@ -46,7 +46,7 @@ void printUnknown(const char* what, int key) {
 
 void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
   const bool inMenu = (flags & flagMenu) != 0;
-  frameTime = static_cast<float>(platform::clockMs() - lastTick) / 1000.0f;
+  frameTime = static_cast<float>(platform::elapsedMs(lastTick, platform::clockMs())) / 1000.0f;
 
   if (isSpecial) {
     switch (key) {
@@ -146,7 +146,7 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
       return;
     case '+':
     case '-':
-      if (!inMenu && platform::clockMs() - lastViewSwitch > kViewSwitchMs) {
+      if (!inMenu && platform::elapsedMs(lastViewSwitch, platform::clockMs()) > kViewSwitchMs) {
         const int32_t count = static_cast<int32_t>(players.size());
         viewedPlayer = (viewedPlayer + (key == '+' ? 1 : count - 1)) % count;
         lastViewSwitch = platform::clockMs();

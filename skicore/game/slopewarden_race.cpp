@@ -156,8 +156,11 @@ void SlopeWarden::createObstacles(unsigned count) {
 }
 
 void SlopeWarden::addBots(unsigned count) {
+  if (count == 0 || players.size() >= kMaxPlayers) return;
+  // Read once for all of them: the draws that pick the names stay per bot.
+  const BotNameList names = readBotNameList(kBotNameFile);
   for (unsigned n = 0; n < count && players.size() < kMaxPlayers; ++n) {
-    auto created = std::make_unique<Bot>();
+    auto created = std::make_unique<Bot>(names);
     Bot& bot = *created;
     bot.setAvatarSegments(kFigureSegments);
     players.push_back(std::move(created));

@@ -6,7 +6,6 @@
 #include "platform/random.h"
 #include "skicore/racers/gate.h"
 #include "skicore/racers/player.h"
-#include "skicore/racers/printablename.h"
 #include "skicore/game/racerules.h"
 #include "skicore/game/slopewarden.h"
 #include "skicore/racers/stylepoints.h"
@@ -22,9 +21,8 @@ constexpr float kCrashedLandingSpeed = 0.1f;
 constexpr float kShakeFromSpeed = 8.3f;
 constexpr float kShakeSpeedSpan = 13.9f;
 constexpr int kRandMiddle = 16383;
-constexpr char kUnnamedHolder[] = "?";
 
-double secondsSince(int32_t startClock) { return (platform::clockMs() - startClock) / 1000.0; }
+double secondsSince(int32_t startClock) { return platform::elapsedMs(startClock, platform::clockMs()) / 1000.0; }
 
 // At speed a random jolt in the x-y plane (y weighted twice), a jump up on
 // landing, reflected back inside a sphere of radius scale; otherwise the
@@ -148,8 +146,7 @@ void SlopeWarden::turnPlayer(float degrees, unsigned index) {
 }
 
 void SlopeWarden::storeRecord(HighscoreEntry& record, double value, const std::string& holder) {
-  record.value = value;
-  record.holder = holder.empty() ? kUnnamedHolder : printableName(holder);
+  record = newRecord(value, holder);
   configDirty = true;
   saveConfig();
 }

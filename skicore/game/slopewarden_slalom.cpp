@@ -149,7 +149,7 @@ void SlopeWarden::updateGates() {
   const bool isLastGate = currentGate == gateCount - 1;
   auto finish = [this] {
     flags |= flagFinished;
-    results[0] = (platform::clockMs() - startClocks[0]) / 1000.0;
+    results[0] = platform::elapsedMs(startClocks[0], platform::clockMs()) / 1000.0;
     players[0]->stop(kStopDelayAfterFinish);
   };
   auto leave = [&] {
@@ -170,9 +170,5 @@ void SlopeWarden::updateGates() {
   for (const auto& g : gates)
     if (g->getStatus() & Gate::kStatusTimedOut) ++missed;
   results[0] += kMissedGatePenalty * missed;
-  if (results[0] <= slalomRecord.value) {
-    slalomRecord = {results[0], players[0]->getName()};
-    configDirty = true;
-    saveConfig();
-  }
+  if (results[0] <= slalomRecord.value) storeRecord(slalomRecord, results[0], players[0]->getName());
 }

@@ -59,7 +59,7 @@ void SlopeWarden::tick() {
 void SlopeWarden::waitForNextFrame() {
   int32_t now = platform::clockMs();
   while (now == lastTick) now = platform::clockMs();
-  frameTime = static_cast<float>(now - lastTick) / 1000.0f;
+  frameTime = static_cast<float>(platform::elapsedMs(lastTick, now)) / 1000.0f;
   lastTick = now;
 }
 

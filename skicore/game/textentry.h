@@ -24,8 +24,9 @@ struct Closed {
   bool isChanged;  // the text differs from the value before the entry was opened
 };
 
-// Control bytes and DEL become '?': they would break the line-based
-// configuration file and the one-word record holder.
+// Every byte outside printable ASCII becomes '?', as the configuration file
+// stores it: control bytes would break its lines and the one-word record
+// holder, and the name must read back after a restart as it was entered.
 Closed close(const std::string& typed, const std::string& backup, const Rule& rule);
 
 // The label while typing: prompt, text and a cursor.

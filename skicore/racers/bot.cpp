@@ -16,9 +16,11 @@ const char* const kFallbackName = "Bot";
 
 }  // namespace
 
-Bot::Bot() {
+Bot::Bot() : Bot(readBotNameList(kBotNameFile)) {}
+
+Bot::Bot(const BotNameList& names) {
   reset();
-  nameFromFile();
+  nameFrom(names);
 }
 
 Bot::Bot(const std::string& botName) {
@@ -52,20 +54,19 @@ void Bot::reset() {
   ready = true;
 }
 
-// Read afresh for every bot, so a missing file is reported once per bot.
-void Bot::nameFromFile() {
-  std::vector<std::string> names;
-  if (!readBotNames(kBotNameFile, names)) {
+// A missing file is reported for every bot that would have taken a name from it.
+void Bot::nameFrom(const BotNameList& list) {
+  if (!list.isFileRead) {
     std::cerr << "Fehler! Kann die Datei \"" << kBotNameFile << "\" nicht oeffnen!\n";
     name = kFallbackName;
     return;
   }
-  if (names.empty()) {
+  if (list.names.empty()) {
     name = kFallbackName;
     return;
   }
   const int draw = platform::rand();
-  name = names[static_cast<std::size_t>(draw) % names.size()];
+  name = list.names[static_cast<std::size_t>(draw) % list.names.size()];
 }
 
 void Bot::draw() {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "math/color.h"
+#include "skicore/racers/botnames.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/stylepoints.h"
 
@@ -19,6 +20,8 @@ class Bot : public Player {
 
   // Random look and zig-zag direction, and a name from the name file.
   Bot();
+  // The same with a name from the list already read for all the bots of a race.
+  explicit Bot(const BotNameList& names);
   explicit Bot(const std::string& name);
   // Takes the place of a lost player: its figure, name, motion and lobby
   // state, already on the ground. Draws no random numbers.
@@ -54,5 +57,5 @@ class Bot : public Player {
  private:
   bool isFreestyle() const { return (mode & kFreestyle) != 0; }
   void steer(float dt);
-  void nameFromFile();
+  void nameFrom(const BotNameList& list);
 };

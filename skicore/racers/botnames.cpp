@@ -1,15 +1,21 @@
 #include "skicore/racers/botnames.h"
 
-#include <fstream>
+#include <iostream>
+
+#include "platform/files.h"
 
 namespace {
 
-// Reads one line, keeping at most kMaxBotNameLine characters of it; false at
-// the end of the input when nothing was left to read.
-bool readBoundedLine(std::istream& in, std::string& line) {
+// Reads one line, keeping at most kMaxBotNameLine characters of it and taking
+// no more than budget bytes from the input; false when nothing was read or
+// the budget ran out within the line, which is then dropped.
+bool readBoundedLine(std::istream& in, std::string& line, std::size_t& budget) {
   line.clear();
   bool hasRead = false;
-  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+  for (int c = in.peek(); c != std::char_traits<char>::eof(); c = in.peek()) {
+    if (budget == 0) return false;
+    in.get();
+    --budget;
     hasRead = true;
     if (c == '\n') break;
     if (line.size() < kMaxBotNameLine + 1) line.push_back(static_cast<char>(c));
@@ -26,16 +32,20 @@ bool readBoundedLine(std::istream& in, std::string& line) {
 std::vector<std::string> parseBotNames(std::istream& in) {
   std::vector<std::string> names;
   std::string line;
-  while (readBoundedLine(in, line)) {
+  std::size_t budget = kMaxBotNameFileBytes;
+  while (names.size() < kMaxBotNames && readBoundedLine(in, line, budget)) {
     if (line.empty() || line[0] == '#') continue;
     names.push_back(line);
+  }
+  if (in.peek() != std::char_traits<char>::eof()) {
+    std::cerr << "Warnung: \"" << kBotNameFile << "\" ist zu lang, verwende die ersten " << names.size()
+              << " Namen!\n";
   }
   return names;
 }
 
-bool readBotNames(const std::string& path, std::vector<std::string>& names) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  names = parseBotNames(in);
-  return true;
+BotNameList readBotNameList(const std::string& path) {
+  platform::InputFile in(path);
+  if (!in) return {};
+  return {true, parseBotNames(in)};
 }

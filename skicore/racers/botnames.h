@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <vector>
@@ -12,7 +13,16 @@ constexpr const char* kBotNameFile = "namelist.txt";
 // skipped rather than read as further names.
 constexpr std::size_t kMaxBotNameLine = 199;
 
+// A real list is a few kilobytes. Past either bound the rest of the file is
+// ignored, with one line on the error stream.
+constexpr std::size_t kMaxBotNameFileBytes = 1 << 20;
+constexpr std::size_t kMaxBotNames = 10000;
+
 std::vector<std::string> parseBotNames(std::istream& in);
 
-// False when the file cannot be opened.
-bool readBotNames(const std::string& path, std::vector<std::string>& names);
+// The name file as read once for all the bots a race adds.
+struct BotNameList {
+  bool isFileRead = false;  // false when the file cannot be opened
+  std::vector<std::string> names;
+};
+BotNameList readBotNameList(const std::string& path);

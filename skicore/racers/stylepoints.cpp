@@ -3,17 +3,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <iostream>
 
 namespace {
 
 constexpr float kPointsPerSecond = 100.0f;
 constexpr float kTurnStep = 90.0f;
 constexpr float kShowTime = 2.0f;
-
-constexpr float kMaxAirPoints = 4999.0f;
-constexpr int kMaxMultiplier = 14;
-constexpr int kMaxScore = 39999;
 
 constexpr float kNoBonusBelow = 50.0f;
 constexpr float kSteepBonusFrom = 100.0f;
@@ -41,10 +36,6 @@ int64_t heightBonus(float h) {
   return truncateSaturated(kSteepBonusBase + (h - kSteepBonusFrom) * kSteepBonusPerMetre);
 }
 
-void reportLimit(const char* what, long long limit) {
-  std::clog << "StylePoints: " << what << " held at the design limit of " << limit << "\n";
-}
-
 }  // namespace
 
 void StylePoints::reset() {
@@ -58,9 +49,6 @@ void StylePoints::reset() {
   state = kIdle;
   turnStep = kTurnStep;
   showTime = kShowTime;
-  airLimitReported = false;
-  multiplierLimitReported = false;
-  scoreLimitReported = false;
 }
 
 void StylePoints::fly(float dt) {
@@ -70,11 +58,8 @@ void StylePoints::fly(float dt) {
     turnAngle = 0.0f;
     levelUp = false;
     state = kAirborne;
-    airLimitReported = false;
-    multiplierLimitReported = false;
   }
   airPoints += kPointsPerSecond * dt;
-  holdAirPoints();
 }
 
 void StylePoints::turn(float degrees) {
@@ -84,31 +69,25 @@ void StylePoints::turn(float degrees) {
     const int before = getMultiplier();
     maxTurn = magnitude;
     if (getMultiplier() > before) levelUp = true;
-    if (maxTurn >= kMaxMultiplier * turnStep && !multiplierLimitReported) {
-      reportLimit("multiplier", kMaxMultiplier);
-      multiplierLimitReported = true;
-    }
   }
 }
 
 int StylePoints::getMultiplier() const {
   // The same count as subtracting turnStep while the rest is at least
-  // turnStep, without looping over huge turns.
+  // turnStep, without looping over huge turns; held within int.
   if (!(maxTurn >= turnStep)) return 1;
   const double steps = std::floor(static_cast<double>(maxTurn) / turnStep);
-  if (steps >= kMaxMultiplier - 1) return kMaxMultiplier;
+  if (steps >= INT_MAX - 1) return INT_MAX;
   return 1 + static_cast<int>(steps);
 }
 
 void StylePoints::land(bool crashed) {
-  airPoints = crashed ? -airPoints : getMultiplier() * airPoints;
-  holdAirPoints();
+  airPoints = crashed ? -airPoints : static_cast<float>(getMultiplier()) * airPoints;
   total = clampToCount(static_cast<int64_t>(total) + truncateSaturated(airPoints));
   maxTurn = 0.0f;
   levelUp = false;
   state = kLanded;
   showTime = kShowTime;
-  checkScoreLimit();
 }
 
 int StylePoints::update(float dt) {
@@ -122,18 +101,14 @@ int StylePoints::update(float dt) {
 
 void StylePoints::noteHeight(float h) {
   if (h > maxHeight) maxHeight = h;
-  checkScoreLimit();
 }
 
 void StylePoints::addPoints(int n) {
   bonus = clampToCount(static_cast<int64_t>(bonus) + n);
-  checkScoreLimit();
 }
 
 int StylePoints::getScore() const {
-  const int64_t score = static_cast<int64_t>(total) + heightBonus(maxHeight) + bonus;
-  if (score > kMaxScore) return kMaxScore;
-  return clampToCount(score);
+  return clampToCount(static_cast<int64_t>(total) + heightBonus(maxHeight) + bonus);
 }
 
 int StylePoints::getAirPoints() const { return static_cast<int>(truncateSaturated(airPoints)); }
@@ -142,17 +117,4 @@ bool StylePoints::takeLevelUp() {
   const bool wasLevelUp = levelUp;
   levelUp = false;
   return wasLevelUp;
-}
-
-void StylePoints::holdAirPoints() {
-  if (std::fabs(airPoints) <= kMaxAirPoints) return;
-  airPoints = airPoints < 0.0f ? -kMaxAirPoints : kMaxAirPoints;
-  if (!airLimitReported) reportLimit("jump points", static_cast<long long>(kMaxAirPoints));
-  airLimitReported = true;
-}
-
-void StylePoints::checkScoreLimit() {
-  if (scoreLimitReported || getScore() < kMaxScore) return;
-  reportLimit("score", kMaxScore);
-  scoreLimitReported = true;
 }

@@ -4,10 +4,8 @@
 // by how far the racer turned during the jump, lost on a crashed landing, plus
 // a bonus for the greatest height of the run.
 //
-// The design limits (jump points below 5000, multiplier at most 14, score
-// below 40000) are reachable in honest play, for example by a long flight with
-// a spin; a record that reaches one is held at the limit and says so once on
-// the log stream instead of stopping the game.
+// Long flights, big spins and great heights score what they earn, with no cap;
+// the sums are taken in 64 bits and held within int, so no run overflows.
 class StylePoints {
  public:
   enum State { kIdle = 0, kAirborne = 1, kLanded = 2 };
@@ -35,9 +33,6 @@ class StylePoints {
   bool takeLevelUp();
 
  private:
-  void holdAirPoints();
-  void checkScoreLimit();
-
   float maxTurn;
   float turnAngle;
   float airPoints;
@@ -48,8 +43,4 @@ class StylePoints {
   int state;
   float turnStep;
   float showTime;
-  // Each limit is reported once per record, not every frame.
-  bool airLimitReported;
-  bool multiplierLimitReported;
-  bool scoreLimitReported;
 };

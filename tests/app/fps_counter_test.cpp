@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/clock.h"
 
 namespace {
@@ -46,6 +48,20 @@ TEST_F(FpsCounterTest, ALongFrameClosesTheWindowWithWhatItCounted) {
   EXPECT_EQ(counter.fps(), 1);
   runFrames(1, 5000);
   EXPECT_EQ(counter.fps(), 1);
+}
+
+// After 24.8 days the millisecond clock wraps to negative values; the window
+// still closes after one second.
+TEST_F(FpsCounterTest, KeepsCountingWhenTheClockWraps) {
+  platform::useTestClock(INT32_MAX - 500);
+  counter.countFrame();  // opens a window at INT32_MAX - 500
+  runFrames(62, 16);
+  EXPECT_EQ(counter.fps(), 0);
+  runFrames(1, 16);  // 1008 ms later, past the wrap
+  EXPECT_LT(platform::clockMs(), 0);
+  EXPECT_EQ(counter.fps(), 63);
+  runFrames(10, 100);
+  EXPECT_EQ(counter.fps(), 10);
 }
 
 }  // namespace

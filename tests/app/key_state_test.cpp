@@ -148,6 +148,39 @@ TEST(KeyState, ReleaseUnderAnotherCodeLeavesThePressedKeyHeld) {
   keys.onKeyboard('a', 0, sink);
   keys.onKeyboardUp('a');
   keys.repeatHeld(sink);
+  EXPECT_EQ(sink.take(), Calls{"key 97 mods 0"});  // the tap, once
+  keys.repeatHeld(sink);
+  EXPECT_TRUE(sink.take().empty());
+}
+
+// At a low frame rate a quick Esc or Enter is pressed and released between
+// two frames; it still counts, once, with the modifiers of its press.
+TEST(KeyState, AKeyTappedBetweenTwoRaceFramesIsHandledOnceInTheNext) {
+  KeyState keys;
+  RecordingSink sink;
+  sink.playing = true;
+  keys.onKeyboard(27, 0, sink);
+  keys.onKeyboardUp(27);
+  keys.onSpecial(GLUT_KEY_F4, kAltBit, sink);
+  keys.onSpecialUp(GLUT_KEY_F4);
+  keys.onKeyboard(13, 0, sink);  // tapped twice: still once
+  keys.onKeyboardUp(13);
+  keys.onKeyboard(13, 0, sink);
+  keys.onKeyboardUp(13);
+  EXPECT_TRUE(sink.take().empty());
+  keys.repeatHeld(sink);
+  EXPECT_EQ(sink.take(), (Calls{"key 13 mods 0", "key 27 mods 0", "special 4 mods 4"}));
+  keys.repeatHeld(sink);
+  EXPECT_TRUE(sink.take().empty());
+
+  // A tap in the menu has reached the game at once and is not handled again
+  // when a race starts.
+  sink.playing = false;
+  keys.onKeyboard(13, 0, sink);
+  keys.onKeyboardUp(13);
+  EXPECT_EQ(sink.take(), Calls{"key 13 mods 0"});
+  sink.playing = true;
+  keys.repeatHeld(sink);
   EXPECT_TRUE(sink.take().empty());
 }
 

@@ -3,6 +3,8 @@
 // tests run under. Waits for the end of loading, grabs the window from the X
 // server, checks the menu over the mountain, then closes the window as a
 // window manager would and expects the game to save, say goodbye and exit with 0.
+// A second run has its console on a pipe, as "snowvale | tee log" does, and
+// starts a slalom with key presses sent to the window.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +30,7 @@
 // Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -62,18 +66,29 @@ class RunDirectory {
   testsupport::TemporaryFolder folder_;
 };
 
-// The game with its standard output on a pseudo-terminal, so that it is line
-// buffered as on a console and arrives as it is written.
+// Where the game's console goes: standard output alone on a pseudo-terminal,
+// as on a console, or standard output and error together into one pipe.
+enum class Console { terminal, pipe };
+
+// The game with its console read as it is written.
 class GameProcess {
  public:
-  GameProcess(const std::string& binary, const std::string& workingDirectory) {
+  GameProcess(const std::string& binary, const std::string& workingDirectory, Console console = Console::terminal) {
     termios raw{};
     cfmakeraw(&raw);  // no newline translation: the bytes as written
     int terminal = -1;
-    if (openpty(&master_, &terminal, nullptr, &raw, nullptr) != 0) return;
+    if (console == Console::terminal) {
+      if (openpty(&master_, &terminal, nullptr, &raw, nullptr) != 0) return;
+    } else {
+      int ends[2];
+      if (pipe(ends) != 0) return;
+      master_ = ends[0];
+      terminal = ends[1];
+    }
     pid_ = fork();
     if (pid_ == 0) {
       dup2(terminal, STDOUT_FILENO);
+      if (console == Console::pipe) dup2(terminal, STDERR_FILENO);
       close(terminal);
       close(master_);
       if (chdir(workingDirectory.c_str()) == 0) execl(binary.c_str(), "snowvale", static_cast<char*>(nullptr));
@@ -187,6 +202,24 @@ class XConnection {
     return rgb;
   }
 
+  // A key pressed and released in the window, as the X server reports a
+  // keyboard; time stamps keep rising so that no release looks like a repeat.
+  void tapKey(Window window, KeySym key) {
+    for (int type : {KeyPress, KeyRelease}) {
+      XEvent event{};
+      event.xkey.type = type;
+      event.xkey.display = display_;
+      event.xkey.window = window;
+      event.xkey.root = DefaultRootWindow(display_);
+      event.xkey.time = keyTime_ += 100;
+      event.xkey.same_screen = True;
+      event.xkey.keycode = XKeysymToKeycode(display_, key);
+      XSendEvent(display_, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+      XFlush(display_);
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+  }
+
   // What a window manager sends when the user closes the window.
   void requestClose(Window window) {
     XEvent event{};
@@ -229,6 +262,7 @@ class XConnection {
   }
 
   Display* display_;
+  Time keyTime_ = 1000;
 };
 
 // The mountain under the sky of whichever daytime the game found on the
@@ -296,6 +330,45 @@ TEST(Snowvale, ShowsTheMenuOverTheMountainAndQuitsThroughSaveWhenTheWindowCloses
   ASSERT_GE(output.size(), goodbye.size()) << output;
   EXPECT_EQ(output.substr(output.size() - goodbye.size()), goodbye) << output;
   EXPECT_EQ(output.find(goodbye), output.size() - goodbye.size()) << "said goodbye twice:\n" << output;
+}
+
+// Before the lines of the console were flushed, a pipe saw nothing until the
+// game ended, and standard output came after the error lines written later.
+TEST(Snowvale, ThroughAPipeEveryLineArrivesWhileItRunsInTheOrderWritten) {
+  RunDirectory run;
+  testsupport::TemporaryHome home;
+  GameProcess game(SNOWVALE_BINARY, run.bin(), Console::pipe);
+  ASSERT_TRUE(game.isStarted());
+  ASSERT_TRUE(game.waitForOutput("Fertig!\n\n", kLoadTimeout)) << "nothing arrived while loading:\n" << game.output();
+  // The missing configuration is reported on the error stream while the game
+  // object is made, between two lines of standard output.
+  const std::string start = "Lade...\n\tObjekte...\n\tSlopeWarden:\n\t\tlade Spieler...\nFehler: kann die Datei \"";
+  EXPECT_EQ(game.output().rfind(start, 0), 0u) << game.output();
+
+  XConnection x;
+  ASSERT_TRUE(x.isOpen()) << "no X display";
+  const Window window = x.findWindow(kWindowTitle, kStepTimeout);
+  ASSERT_NE(window, 0u) << "no window titled " << kWindowTitle;
+  // "Neues Spiel", then its third entry, "Slalom".
+  x.tapKey(window, XK_Return);
+  ASSERT_TRUE(game.waitForOutput("Callback from Menu: OpenGL Snowvale 2005\tIndex: 0\n", kStepTimeout)) << game.output();
+  x.tapKey(window, XK_Down);
+  x.tapKey(window, XK_Down);
+  x.tapKey(window, XK_Return);
+  ASSERT_TRUE(game.waitForOutput("Callback from Menu: Neues Spiel\tIndex: 2\n", kStepTimeout)) << game.output();
+  ASSERT_TRUE(game.waitForOutput("Starte Slalom Abfahrt...\n", kStepTimeout)) << game.output();
+
+  // Each gate's line is written by both streams: its text and line end on the
+  // log stream, its position on standard output between them.
+  const std::string output = game.output();
+  const std::regex gateLine(R"(Neues Gate auf \(-?[0-9.e+-]+/-?[0-9.e+-]+/-?[0-9.e+-]+\)\n)");
+  const auto gates = std::distance(std::sregex_iterator(output.begin(), output.end(), gateLine), std::sregex_iterator());
+  EXPECT_EQ(gates, 5) << output;
+
+  x.requestClose(window);
+  const int status = game.waitForExit(kStepTimeout);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << game.output();
+  EXPECT_EQ(WEXITSTATUS(status), 0) << game.output();
 }
 
 }  // namespace

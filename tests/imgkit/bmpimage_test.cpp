@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/imgkit/bmp_bytes.h"
+#include "tests/support/planted_fifo.h"
 #include "tests/support/temporary_home.h"
 
 namespace {
@@ -212,6 +213,11 @@ TEST_F(BmpRead, BadFilesFailAndLeaveTheImage) {
       {"sizes whose product overflows", [](BmpBytes& b) { b.width = b.height = 1 << 30; }},
       {"picture beyond the cap", [](BmpBytes& b) { b.width = b.height = 8192; }},
       {"widest picture", [](BmpBytes& b) { b.width = INT_MAX; b.height = 1; }},
+      {"sizes whose product overflows 64 bits",
+       [](BmpBytes& b) { b.bitsPerPixel = 32; b.width = INT_MAX; b.height = -INT_MAX; }},
+      // No rows: nothing to read, and a writer would have no rows to write.
+      {"height 0", [](BmpBytes& b) { b.height = 0; }},
+      {"height 0 and a row beyond the cap", [](BmpBytes& b) { b.height = 0; b.width = 450000000; }},
       {"257 colours", [](BmpBytes& b) { b.bitsPerPixel = 8; b.coloursUsed = 257; }},
       {"4 billion colours", [](BmpBytes& b) { b.bitsPerPixel = 8; b.coloursUsed = 0xFFFFFFFFu; }},
   };
@@ -228,7 +234,14 @@ TEST_F(BmpRead, BadFilesFailAndLeaveTheImage) {
   }
   EXPECT_EQ(image.readBmp(folder.file("missing.bmp").c_str()), -1);
   EXPECT_EQ(image.readBmp(nullptr), -1);
+  EXPECT_EQ(image.readBmp(folder.path().c_str()), -1);
   EXPECT_EQ(image.getDimX(), 2);
+}
+
+TEST_F(BmpRead, AFifoInThePicturesPlaceFailsAtOnce) {
+  testsupport::PlantedFifo fifo(folder.file("fifo.bmp"));
+  EXPECT_EQ(image.readBmp(folder.file("fifo.bmp").c_str()), -1);
+  EXPECT_FALSE(fifo.wasReaderStuck());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "imgkit/alignedalloc.h"
 #include "imgkit/bmpimage.h"
 #include "tests/imgkit/bmp_bytes.h"
+#include "tests/imgkit/strict_bmp.h"
 #include "tests/support/temporary_home.h"
 
 namespace {
@@ -150,6 +151,40 @@ TEST_F(BmpWrite, ImpossibleImagesAndPathsFailBeforeWriting) {
   EXPECT_EQ(good.writeBmp(nullptr), -1);
   EXPECT_EQ(good.writeBmp(folder.file("no/such/folder.bmp").c_str()), -1);
   EXPECT_EQ(good.writeBmp("/dev/full"), -1);  // the write itself fails
+}
+
+// Other programs refuse a file whose header disagrees with it, for example a
+// colour count with no colour table behind it.
+TEST_F(BmpWrite, EveryDepthPassesAStrictReaderWithItsRowsAndHeaderFields) {
+  for (int channels : {1, 2, 3, 4}) {
+    for (int width : {1, 3, 8}) {
+      BmpImage image;
+      image.setFromRaw(width, 2, channels, countingPixels(width, 2, channels));
+      const std::vector<uint8_t> bytes = written(image);
+      const StrictBmp strict = readStrictBmp(bytes);
+      ASSERT_EQ(strict.error, "") << channels << " channels, width " << width;
+      EXPECT_EQ(strict.bitsPerPixel, 8 * channels);
+      EXPECT_EQ(field(bytes, 2, 4), bytes.size());
+      EXPECT_EQ(field(bytes, 46, 4), channels == 1 ? 256u : 0u);
+      EXPECT_EQ(field(bytes, 26, 2), 1u);
+      EXPECT_EQ(strict.palette.size(), channels == 1 ? 1024u : 0u);
+      ASSERT_EQ(strict.rows.size(), 2u);
+      for (int y = 0; y < 2; ++y) {
+        const unsigned char* row = image.getData() + y * width * channels;
+        EXPECT_EQ(strict.rows[y], std::vector<uint8_t>(row, row + width * channels)) << y;
+      }
+    }
+  }
+}
+
+TEST_F(BmpWrite, PicturesWithoutPixelsAreNotWritten) {
+  const int sizes[][2] = {{0, 3}, {3, 0}, {0, 0}};
+  for (const auto& size : sizes) {
+    BmpImage empty;
+    empty.setFromRaw(size[0], size[1], 3, nullptr);
+    EXPECT_EQ(empty.writeBmp(path.c_str()), -1) << size[0] << " x " << size[1];
+    EXPECT_TRUE(readFile(path).empty());
+  }
 }
 
 TEST(BmpSetFromRaw, AdoptsTheBufferOrStartsFromZeros) {

@@ -120,7 +120,7 @@ TYPED_TEST(ImageTest, ComputeRangeComparesAsTheElementType) {
   }
 }
 
-TYPED_TEST(ImageTest, SwapByteOrderReversesWideIntegersAndFloatsOnly) {
+TYPED_TEST(ImageTest, SwapByteOrderReversesEveryTypeWiderThanAByte) {
   using T = TypeParam;
   auto& image = this->image;
   this->fillCounting();
@@ -128,7 +128,7 @@ TYPED_TEST(ImageTest, SwapByteOrderReversesWideIntegersAndFloatsOnly) {
   std::memcpy(before.data(), image.getData(), before.size());
 
   image.swapByteOrder();
-  const bool isSwapped = sizeof(T) == 2 || sizeof(T) == 4;
+  const bool isSwapped = sizeof(T) > 1;
   for (int i = 0; i < image.imageSize(); ++i) {
     for (std::size_t b = 0; b < sizeof(T); ++b) {
       const std::size_t from = isSwapped ? sizeof(T) - 1 - b : b;
@@ -162,6 +162,12 @@ TYPED_TEST(ImageTest, RawFileRoundTripAndShortFile) {
   EXPECT_EQ(copy.getData()[0], T(1));
   EXPECT_EQ(image.writeRaw(this->folder.file("no/such/folder.raw").c_str()), 1);
   EXPECT_EQ(image.readRaw(nullptr), 1);
+}
+
+TYPED_TEST(ImageTest, ImageWithoutValuesWritesAnEmptyRawFile) {
+  const std::string path = this->folder.file("empty.raw");
+  ASSERT_EQ(this->image.writeRaw(path.c_str()), 0);
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
 }
 
 TYPED_TEST(ImageTest, NonFiniteFloatsStoreZeroInIntegerTypes) {

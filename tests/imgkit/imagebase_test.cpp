@@ -77,8 +77,12 @@ TEST(ImageGeometry, SizeBeyondWhatAnIntCountsLeavesAnEmptyImage) {
   struct Case {
     int dx, dy, dz, dt, channels;
   };
-  // The first overflows int in the values; the second only in the bytes of a double image.
-  const Case cases[] = {{65536, 65536, 1, 1, 1}, {1 << 14, 1 << 14, 2, 1, 2}, {INT_MAX, 2, 1, 1, 1}};
+  // The first overflows int in the values, the last already in the row; the
+  // largest overflow even 64 bits on the way, which must be caught, not computed.
+  const Case cases[] = {{65536, 65536, 1, 1, 1},
+                        {INT_MAX, 2, 1, 1, 1},
+                        {1 << 20, 1 << 20, 1 << 20, 1 << 20, 1},
+                        {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX}};
   for (const Case& c : cases) {
     ImageProbe<double> image;
     testsupport::CapturedStreams streams;
@@ -116,7 +120,24 @@ TEST(AlignedAlloc, GivesAlignedBlocksAndRefusesNonsense) {
   EXPECT_EQ(alignedAlloc(-1, 16), nullptr);
   EXPECT_EQ(alignedAlloc(16, 0), nullptr);
   EXPECT_EQ(alignedAlloc(16, 24), nullptr);
+  EXPECT_EQ(alignedAlloc(INT64_MAX, 16), nullptr);
   alignedFree(nullptr);
+}
+
+TEST(AlignedAlloc, ZeroedBlocksAreAlignedAndCleared) {
+  for (int64_t size : {int64_t{0}, int64_t{17}, int64_t{1} << 20}) {
+    auto* block = static_cast<unsigned char*>(alignedAllocZeroed(size, 16));
+    ASSERT_NE(block, nullptr) << size;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u);
+    for (int64_t i = 0; i < size; i += 4093) EXPECT_EQ(block[i], 0) << i;
+    alignedFree(block);
+  }
+  auto* wide = static_cast<unsigned char*>(alignedAllocZeroed(100, 64));
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide) % 64, 0u);
+  EXPECT_EQ(wide[99], 0);
+  alignedFree(wide);
+  EXPECT_EQ(alignedAllocZeroed(-1, 16), nullptr);
 }
 
 TEST(ImageBuffer, SetDataAdoptsTheGivenBuffer) {

@@ -14,6 +14,7 @@
 #include "tests/imgkit/bmp_bytes.h"
 #include "tests/imgkit/image_probe.h"
 #include "tests/support/captured_streams.h"
+#include "tests/support/planted_fifo.h"
 #include "tests/support/temporary_home.h"
 
 namespace {
@@ -174,6 +175,49 @@ TEST_F(MetaImageLoad, CrLfBigEndianHeaderSwapsTheValues) {
   EXPECT_EQ(image->getValue(1, 0, 0, 0, 0), -10.0f);
 }
 
+TEST_F(MetaImageLoad, BigEndianDoublesAreSwappedToo) {
+  writeRawBytes("be.raw", {0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0xC0, 0x24, 0, 0, 0, 0, 0, 0});  // 1.0, -10.0
+  auto image = load("NDims = 1\nDimSize = 2\nElementByteOrderMSB = True\nElementType = MET_DOUBLE\n"
+                    "ElementDataFile = be.raw\n");
+  ASSERT_NE(image, nullptr) << streams.out();
+  EXPECT_EQ(image->getValue(0, 0, 0, 0, 0), 1.0f);
+  EXPECT_EQ(image->getValue(1, 0, 0, 0, 0), -10.0f);
+}
+
+// An ordinary CT volume of shorts: 150 MiB of values, most of them missing
+// from its short raw file.
+TEST_F(MetaImageLoad, LargeVolumesLoadWithTheirMissingValuesZero) {
+  writeRawBytes("ct.raw", {0x34, 0x12});
+  auto image = load("NDims = 3\nDimSize = 512 512 300\nElementType = MET_SHORT\nElementDataFile = ct.raw\n");
+  ASSERT_NE(image, nullptr) << streams.out();
+  EXPECT_EQ(image->getDim(2), 300);
+  EXPECT_EQ(image->getValue(0, 0, 0, 0, 0), 0x1234);
+  EXPECT_EQ(image->getValue(511, 511, 299, 0, 0), 0.0f);
+  EXPECT_NE(streams.out().find("holds 2 of 157286400 bytes\n"), std::string::npos) << streams.out();
+}
+
+TEST_F(MetaImageLoad, HeaderWithoutDataFileGivesTheEmptyImageOfItsType) {
+  auto image = load("NDims = 1\nDimSize = 4\nElementType = MET_FLOAT\n");
+  ASSERT_NE(image, nullptr) << streams.out();
+  EXPECT_EQ(image->getDataType(), kTypeFloat);
+  EXPECT_EQ(image->getDimX(), 0);
+  EXPECT_EQ(static_cast<Image<float>*>(image.get())->getData(), nullptr);
+  EXPECT_NE(streams.out().find("Loaded Image, resolution 4 x 1 x 1, min 0, max = 0\n"), std::string::npos)
+      << streams.out();
+}
+
+TEST_F(MetaImageLoad, AFifoInThePlaceOfHeaderOrRawFileIsNotWaitedFor) {
+  testsupport::PlantedFifo rawFifo(folder.file("fifo.raw"));
+  auto image = load("NDims = 1\nDimSize = 2\nElementType = MET_UCHAR\nElementDataFile = fifo.raw\n");
+  ASSERT_NE(image, nullptr);
+  EXPECT_NE(streams.out().find("Warning: Cannot read raw data file"), std::string::npos) << streams.out();
+  EXPECT_FALSE(rawFifo.wasReaderStuck());
+
+  testsupport::PlantedFifo headerFifo(folder.file("fifo.mhd"));
+  EXPECT_EQ(loadImage(folder.file("fifo.mhd").c_str()), nullptr);
+  EXPECT_FALSE(headerFifo.wasReaderStuck());
+}
+
 TEST_F(MetaImageLoad, KeywordRunsToTheNextEqualsSignAcrossLines) {
   writeRawBytes("x.raw", {7});
   auto image = load(
@@ -293,7 +337,11 @@ TEST_F(MetaImageLoad, BadHeadersGiveAnErrorLineAndNoImage) {
       {"ElementNumberOfChannels = -3\n" + tail, "Error: MetaImage channel count must be positive!"},
       {"HeaderSize = big\n" + tail, "Error: Unreadable MetaImage value for HeaderSize!"},
       {"NDims = 3\nDimSize = 65536 65536 65536\n" + tail, "Error: MetaImage image too large!"},
-      {"NDims = 2\nDimSize = 8192 8192\nElementNumberOfChannels = 2\n" + tail, "Error: MetaImage image too large!"},
+      {"NDims = 4\nDimSize = 65536 65536 65536 65536\nElementNumberOfChannels = 65536\n" + tail,
+       "Error: MetaImage image too large!"},
+      {"NDims = 3\nDimSize = 2048 2048 2048\nElementNumberOfChannels = 3\nElementType = MET_DOUBLE\n"
+       "ElementDataFile = x.raw\n",
+       "Error: MetaImage image too large!"},
       {"NDims = 1\nDimSize = 4\nElementType = MET_LONG\nElementDataFile = x.raw\n",
        "Error: Unknown MetaImage data type!"},
       {"NDims = 1\nDimSize = 4\nElementDataFile = x.raw\nElementType = MET_UCHAR\n",
@@ -302,7 +350,6 @@ TEST_F(MetaImageLoad, BadHeadersGiveAnErrorLineAndNoImage) {
        "Error: Second MetaImage data type!"},
       {"NDims = 1\nDimSize = 4\n", "Error: MetaImage header without data type!"},
       {"", "Error: MetaImage header without data type!"},
-      {"NDims = 1\nDimSize = 4\nElementType = MET_UCHAR\n", "Error: MetaImage header without data file!"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(load(c.header), nullptr) << c.header;

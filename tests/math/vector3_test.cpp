@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "tests/support/captured_streams.h"
 
@@ -46,6 +48,27 @@ TEST(Vector3, AngleToStaysInRangeWhenRoundingOvershoots) {
   EXPECT_FLOAT_EQ(v.angleTo(v * -1.0f), 180.0f);
   EXPECT_FLOAT_EQ(Vector3(1, 0, 0).angleTo(Vector3(0, 1, 0)), 90.0f);
   EXPECT_TRUE(std::isnan(Vector3().angleTo(Vector3(1, 0, 0))));
+}
+
+// A cosine rounded just below 1 gave a small angle between a vector and
+// itself: (0.1, 0.2, 0.3) gave 0.028 degrees. Parallel vectors give exactly
+// 0 and anti-parallel exactly 180, whatever the components.
+TEST(Vector3, AngleToOfParallelVectorsIsExact) {
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / (1 << 24) * 20.0f - 10.0f;
+  };
+  std::vector<Vector3> vectors = {{0.1f, 0.2f, 0.3f}, {1e-15f, 3e-15f, 0}, {1e15f, -4e14f, 7e13f}};
+  for (int i = 0; i < 1000; ++i) vectors.emplace_back(next(), next(), next());
+  for (const Vector3& v : vectors) {
+    EXPECT_EQ(v.angleTo(v), 0.0f) << v.x << " " << v.y << " " << v.z;
+    EXPECT_EQ(v.angleTo(v * 4.0f), 0.0f) << v.x << " " << v.y << " " << v.z;
+    EXPECT_EQ(v.angleTo(v * -0.5f), 180.0f) << v.x << " " << v.y << " " << v.z;
+  }
+  EXPECT_FLOAT_EQ(Vector3(1, 0, 0).angleTo(Vector3(1, 1, 0)), 45.0f);
+  EXPECT_FLOAT_EQ(Vector3(0, 0, -2).angleTo(Vector3(3, 0, 3)), 135.0f);
+  EXPECT_TRUE(std::isnan(Vector3(1, 2, 3).angleTo(Vector3())));
 }
 
 TEST(Vector3, WrapReducesOnlyAboveModulus) {

@@ -25,6 +25,16 @@ TEST(Clock, TestClockIsDrivenByHand) {
   platform::useRealClock();
 }
 
+TEST(Clock, ElapsedTimeIsRightAcrossTheWrap) {
+  EXPECT_EQ(platform::elapsedMs(100, 116), 16);
+  EXPECT_EQ(platform::elapsedMs(INT32_MAX - 5, INT32_MIN + 10), 16);
+  EXPECT_EQ(platform::elapsedMs(-20, 20), 40);
+  platform::useTestClock(INT32_MAX);
+  platform::advanceTestClock(1);
+  EXPECT_EQ(platform::clockMs(), INT32_MIN);
+  platform::useRealClock();
+}
+
 TEST(LocalTime, HourIsInRangeAndCanBeFixed) {
   int hour = platform::localHour();
   EXPECT_GE(hour, 0);

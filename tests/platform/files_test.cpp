@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/planted_fifo.h"
 #include "tests/support/temporary_home.h"
 
 namespace {
@@ -63,23 +64,57 @@ TEST(ReplaceFileAtomically, FailsWhereNoFileCanBeWritten) {
   EXPECT_FALSE(fs::exists(taken + ".tmp"));
 }
 
-TEST(ReadFile, ReadsUpToItsLimit) {
+TEST(ReplaceFileAtomically, ALinkPlantedAtTheTemporaryNameIsNeverFollowed) {
+  testsupport::TemporaryFolder folder;
+  const std::string path = folder.file("settings.cfg");
+  const std::string target = folder.file("victim");
+  std::ofstream(target) << "precious\n";
+  fs::create_symlink(target, path + ".tmp");
+  ASSERT_TRUE(platform::replaceFileAtomically(path, "new\n"));
+  EXPECT_EQ(contentsOf(target), "precious\n");
+  EXPECT_FALSE(fs::is_symlink(path));
+  EXPECT_EQ(contentsOf(path), "new\n");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
+
+  // A dangling link too: creating through it would make a file elsewhere.
+  fs::create_symlink(folder.file("elsewhere"), path + ".tmp");
+  ASSERT_TRUE(platform::replaceFileAtomically(path, "newer\n"));
+  EXPECT_FALSE(fs::exists(folder.file("elsewhere")));
+  EXPECT_EQ(contentsOf(path), "newer\n");
+}
+
+std::string readAll(platform::InputFile& file) {
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST(InputFile, ReadsARegularFileWhole) {
   testsupport::TemporaryFolder folder;
   const std::string path = folder.file("text");
   std::ofstream(path) << std::string(10000, 'a') << "end";
-  std::string contents;
-  ASSERT_TRUE(platform::readFile(path, 1 << 20, contents));
-  EXPECT_EQ(contents, std::string(10000, 'a') + "end");
-  ASSERT_TRUE(platform::readFile(path, 5000, contents));
-  EXPECT_EQ(contents, std::string(5000, 'a'));
+  platform::InputFile file(path);
+  ASSERT_TRUE(file.isOpen());
+  ASSERT_TRUE(file);
+  EXPECT_EQ(readAll(file), std::string(10000, 'a') + "end");
+  file.clear();
+  file.seekg(10001);
+  char c = 0;
+  EXPECT_TRUE(file.get(c));
+  EXPECT_EQ(c, 'n');
 }
 
-TEST(ReadFile, FailsForMissingFilesAndFolders) {
+TEST(InputFile, RefusesMissingFilesFoldersAndFifosWithoutWaiting) {
   testsupport::TemporaryFolder folder;
-  std::string contents = "stale";
-  EXPECT_FALSE(platform::readFile(folder.file("missing"), 100, contents));
-  EXPECT_EQ(contents, "");
-  EXPECT_FALSE(platform::readFile(folder.path(), 100, contents));
+  testsupport::PlantedFifo fifo(folder.file("fifo"));
+  for (const std::string& path : {folder.file("missing"), folder.path(), folder.file("fifo"), std::string("/dev/zero")}) {
+    platform::InputFile file(path);
+    EXPECT_FALSE(file.isOpen()) << path;
+    EXPECT_FALSE(file) << path;
+    char c = 0;
+    EXPECT_FALSE(file.get(c)) << path;
+  }
+  EXPECT_FALSE(fifo.wasReaderStuck());
 }
 
 }  // namespace

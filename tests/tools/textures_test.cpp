@@ -4,8 +4,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "imgkit/bmpimage.h"
+#include "tests/imgkit/strict_bmp.h"
 #include "tools/gametextures.h"
 
 namespace {
@@ -35,6 +37,16 @@ TEST(GameTextures, EveryFileIsATwentyFourBitPowerOfTwoPicture) {
     EXPECT_EQ(image.getChannels(), 3) << path;
     EXPECT_TRUE(isPowerOfTwo(image.getDimX())) << path;
     EXPECT_TRUE(isPowerOfTwo(image.getDimY())) << path;
+  }
+}
+
+TEST(GameTextures, EveryFilePassesAStrictReader) {
+  for (int i = 0; i < kGameTextureCount; ++i) {
+    const std::string path = kTextureDir + kGameTextures[i].fileName;
+    const std::string text = contentsOf(path);
+    const StrictBmp strict = readStrictBmp(std::vector<uint8_t>(text.begin(), text.end()));
+    EXPECT_EQ(strict.error, "") << path;
+    EXPECT_EQ(strict.bitsPerPixel, 24) << path;
   }
 }
 

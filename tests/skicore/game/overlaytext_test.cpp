@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -29,16 +30,51 @@ TEST(OverlayText, ClockForms) {
       {59.999, "1:00.00", "1:00.00"},
       {69.999, "1:10.00", "1:10.00"},
       {-0.53, "0:0-0.53", "-0.53"},
-      // Beyond the display range, and from a peer, the largest time shows.
-      {1e300, "99:59.99", "99:59.99"},
-      {inf, "99:59.99", "99:59.99"},
-      {std::nan(""), "99:59.99", "99:59.99"},
-      {-inf, "0:0-5999.99", "-5999.99"},
+      // The seconds are printed as printf rounds the binary value: 0.015 is
+      // stored just below, 0.125 exactly, and 61.015 - 60 lands just above.
+      {0.015, "0:00.01", "0.01"},
+      {0.125, "0:00.12", "0.12"},
+      {61.015, "1:01.02", "1:01.02"},
+      // Only a rounding to 10.00 or 60.00 shows the carried value.
+      {9.999, "0:10.00", "10.00"},
+      {9.994, "0:09.99", "9.99"},
+      {119.996, "2:00.00", "2:00.00"},
+      // Real times of 100 minutes and more.
+      {6000.0, "100:00.00", "100:00.00"},
+      {7265.5, "121:05.50", "121:05.50"},
+      // Beyond what any race reaches, and from a peer, the largest time shows.
+      {1e300, "16666:40.00", "16666:40.00"},
+      {inf, "16666:40.00", "16666:40.00"},
+      {std::nan(""), "16666:40.00", "16666:40.00"},
+      {-inf, "0:0-1000000.00", "-1000000.00"},
   };
   for (const ClockCase& c : cases) {
     EXPECT_EQ(clockLong(c.seconds), c.longForm) << c.seconds;
     EXPECT_EQ(clockShort(c.seconds), c.shortForm) << c.seconds;
   }
+}
+
+// Every whole millisecond up to 20 minutes: minutes taken off while 60 s
+// remain, the rest printed with "%05.2f", and the carry only where that
+// printed 60.00.
+TEST(OverlayText, ClockLongFormOfEveryMillisecondFollowsPrintf) {
+  int differing = 0;
+  for (int ms = 0; ms <= 20 * 60 * 1000; ++ms) {
+    const double seconds = ms / 1000.0;
+    int minutes = 0;
+    double rest = seconds;
+    while (rest >= 60.0) {
+      rest -= 60.0;
+      ++minutes;
+    }
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%d:%05.2f", minutes, rest);
+    if (std::string(expected).find(":60.00") != std::string::npos) {
+      std::snprintf(expected, sizeof expected, "%d:00.00", minutes + 1);
+    }
+    if (clockLong(seconds) != expected && ++differing <= 5) ADD_FAILURE() << ms << " ms: " << clockLong(seconds) << " vs " << expected;
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST(OverlayText, CountdownShowsTheStartedSecond) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,23 @@ TEST_F(RaceTest, ASlalomRacerStartsAloneAtTheSummitAndAddBotsStopsAtEight) {
   EXPECT_EQ(game->players.size(), 8u);
   expectOneEntryPerPlayer();
   for (const auto& player : game->players) EXPECT_TRUE(player->isStopped()) << player->getName();
+}
+
+// The name file is read once for all the bots of a race, not once a bot: an
+// over-long file is reported once, and every bot still draws its own name.
+TEST_F(RaceTest, TheBotsOfARaceShareOneReadingOfTheNameFile) {
+  startGame();
+  std::string names;
+  for (int i = 0; i < 10001; ++i) names += (i % 2 ? "Bert\n" : "Anna\n");
+  std::ofstream("namelist.txt") << names;
+  testsupport::CapturedStreams streams;
+  game->addBots(5);
+  ASSERT_EQ(game->players.size(), 6u);
+  EXPECT_EQ(streams.err(), "Warnung: \"namelist.txt\" ist zu lang, verwende die ersten 10000 Namen!\n");
+  for (unsigned i = 1; i < game->players.size(); ++i) {
+    const std::string name = game->players[i]->getName();
+    EXPECT_TRUE(name == "Anna" || name == "Bert") << name;
+  }
 }
 
 // A whole race through the public operations, the countdown drawn frame by

@@ -173,6 +173,24 @@ TEST_F(SlalomTest, TheFinishAddsTenSecondsForEveryGateThatTimedOut) {
   }
 }
 
+// The file reads the holder back as one word: like every other record, the
+// slalom's is held printable and never empty.
+TEST_F(SlalomTest, TheRecordHolderIsStoredPrintableAndNeverEmpty) {
+  const std::pair<std::string, std::string> names[] = {{"Zo\xe9\tB", "Zo??B"}, {"", "?"}};
+  for (const auto& [name, holder] : names) {
+    startSlalom(42);
+    racer().setName(name);
+    for (int i = 0; i < kGateCount; ++i) {
+      platform::advanceTestClock(1000);
+      putRacerInto(i);
+      update();
+      update();
+    }
+    ASSERT_TRUE(game->flags & flagFinished);
+    EXPECT_EQ(game->slalomRecord.holder, holder);
+  }
+}
+
 // Through the game's own frames: the first gate's 25 seconds run out while the
 // racer stands at the summit.
 TEST_F(SlalomTest, AGateWhoseTimeRunsOutHandsOnToTheNextAndCountsAsMissed) {

@@ -13,6 +13,7 @@
 #include "skicore/game/slopewarden.h"
 #include "skicore/game/windowsize.h"
 #include "tests/support/captured_streams.h"
+#include "tests/support/planted_fifo.h"
 #include "tests/support/temporary_home.h"
 
 namespace {
@@ -208,6 +209,28 @@ TEST_F(ConfigTest, ADamagedFileKeepsTheOtherSettings) {
   shell::getWindowSize(width, height);
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 600);
+}
+
+// The whole file is read, however long; only one over-long line is lost.
+TEST_F(ConfigTest, SettingsAfterAnOverLongLineOrFarIntoTheFileAreRead) {
+  writeFile(std::string(100000, 'x') + "\nName=Anna\n");
+  startGame();
+  EXPECT_EQ(local().getName(), "Anna");
+
+  std::string comments;
+  while (comments.size() < 200000) comments += "# " + std::string(60, '-') + "\n";
+  writeFile("Name=Bert\n" + comments + "IP=10.0.0.9\n" + std::string(300, 'y') + "Name=Carl\n");
+  startGame();
+  EXPECT_EQ(local().getName(), "Bert");
+  EXPECT_EQ(game->serverAddress, "10.0.0.9");
+}
+
+TEST_F(ConfigTest, AFifoInPlaceOfTheFileReadsAsMissingWithoutWaiting) {
+  testsupport::PlantedFifo fifo(path());
+  startGame();
+  EXPECT_FALSE(fifo.wasReaderStuck());
+  EXPECT_EQ(streams.err(), "Fehler: kann die Datei \"" + path() + "\" nicht laden!\n");
+  EXPECT_EQ(local().getName(), "Spieler");
 }
 
 TEST_F(ConfigTest, AFolderInPlaceOfTheFileReadsAsMissingAndCannotBeSaved) {

@@ -28,7 +28,9 @@ TEST(TextEntry, ClosingTheName) {
        "Anna" + std::string(26, 'b'), false},
       {"unchanged", "Anna", "Anna", "Anna", false},
       {"control bytes and DEL", "A\tB\x7f\x1b" "C", "Anna", "A?B??C", true},
-      {"spaces and Latin-1 stay", "Ren\xe9 B", "Anna", "Ren\xe9 B", true},
+      // The file keeps names printable: what is stored must read back the same.
+      {"spaces stay, Latin-1 and UTF-8 bytes do not", "Ren\xe9 B\xc3\xa4", "Anna", "Ren? B??", true},
+      {"a printable form of the old name is no change", "Ren\xe9", "Ren?", "Ren?", false},
   };
   for (const Case& c : cases) check(c, textentry::kNameRule);
 }

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "skicore/racers/printablename.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/planted_fifo.h"
 #include "tests/support/temporary_home.h"
 
 namespace {
@@ -45,11 +47,47 @@ TEST(BotNames, LongLinesAreCutNotSplit) {
 
 TEST(BotNames, ReadsAFile) {
   testsupport::TemporaryFolder folder;
-  std::vector<std::string> names{"stale"};
-  EXPECT_FALSE(readBotNames(folder.file(kBotNameFile), names));
+  EXPECT_FALSE(readBotNameList(folder.file(kBotNameFile)).isFileRead);
   std::ofstream(folder.file(kBotNameFile), std::ios::binary) << "# names\r\nFelix Schuss\r\n";
-  EXPECT_TRUE(readBotNames(folder.file(kBotNameFile), names));
-  EXPECT_EQ(names, Names{"Felix Schuss"});
+  const BotNameList list = readBotNameList(folder.file(kBotNameFile));
+  EXPECT_TRUE(list.isFileRead);
+  EXPECT_EQ(list.names, Names{"Felix Schuss"});
+}
+
+TEST(BotNames, AFifoInTheFilesPlaceCountsAsMissing) {
+  testsupport::TemporaryFolder folder;
+  testsupport::PlantedFifo fifo(folder.file(kBotNameFile));
+  EXPECT_FALSE(readBotNameList(folder.file(kBotNameFile)).isFileRead);
+  EXPECT_FALSE(fifo.wasReaderStuck());
+}
+
+// A huge file costs no more than its first megabyte, and says so once.
+TEST(BotNames, TheFileIsReadUpToItsBounds) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t names;
+    std::string lastName;
+  } cases[] = {
+      {"more than 10000 names", [] {
+         std::string text;
+         for (int i = 0; i < 10005; ++i) text += "N" + std::to_string(i) + "\n";
+         return text;
+       }(), kMaxBotNames, "N9999"},
+      {"one line beyond a megabyte", "Anna\nBert\n" + std::string(kMaxBotNameFileBytes, 'x') + "\nCarl\n", 2, "Bert"},
+      {"lines up to exactly a megabyte", "Anna\n" + std::string(kMaxBotNameFileBytes - 6, '#') + "\n", 1, "Anna"},
+  };
+  for (const auto& c : cases) {
+    testsupport::CapturedStreams streams;
+    const Names names = parse(c.text);
+    ASSERT_EQ(names.size(), c.names) << c.name;
+    EXPECT_EQ(names.back(), c.lastName) << c.name;
+    const bool isCut = c.text.size() > kMaxBotNameFileBytes || c.names == kMaxBotNames;
+    EXPECT_EQ(streams.err(), isCut ? "Warnung: \"namelist.txt\" ist zu lang, verwende die ersten " +
+                                         std::to_string(c.names) + " Namen!\n"
+                                   : "")
+        << c.name;
+  }
 }
 
 TEST(PrintableName, ReplacesEveryByteOutsidePrintableAscii) {

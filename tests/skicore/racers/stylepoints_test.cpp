@@ -4,7 +4,6 @@
 
 #include <climits>
 
-#include "tests/support/captured_streams.h"
 
 namespace {
 
@@ -138,43 +137,52 @@ TEST(StylePoints, ResetClearsTheRun) {
 }
 
 TEST(StylePoints, ExtremeInputsSaturateInsteadOfOverflowing) {
-  testsupport::CapturedStreams streams;
   StylePoints points;
   points.addPoints(INT_MAX);
   points.addPoints(INT_MAX);
-  EXPECT_EQ(points.getScore(), 39999);
+  EXPECT_EQ(points.getScore(), INT_MAX);
   points.addPoints(INT_MIN);
   EXPECT_EQ(points.getScore(), 0);
   points.noteHeight(1e30f);
-  EXPECT_EQ(points.getScore(), 39999);
+  EXPECT_EQ(points.getScore(), INT_MAX);
   points.reset();
   points.fly(1e30f);  // a frame after a very long stall
   points.turn(1e30f);
-  EXPECT_EQ(points.getMultiplier(), 14);
+  EXPECT_EQ(points.getMultiplier(), INT_MAX);
   points.land(false);
-  EXPECT_GT(points.getScore(), 0);
-  EXPECT_LT(points.getScore(), 40000);
+  EXPECT_EQ(points.getScore(), INT_MAX);
+  points.fly(1e30f);
+  points.land(true);
+  EXPECT_EQ(points.getScore(), 0);
 }
 
-TEST(StylePoints, DesignLimitsHoldAndAreLoggedOnce) {
-  testsupport::CapturedStreams streams;
-  StylePoints points;
-  flyFor(points, 60);  // a minute in the air
-  EXPECT_EQ(points.getAirPoints(), 4999);
-  for (int spin = 0; spin < 20; ++spin) points.turn(90);
-  EXPECT_EQ(points.getMultiplier(), 14);
-  points.land(false);
-  EXPECT_EQ(points.getAirPoints(), 4999);
-  for (int jump = 0; jump < 10; ++jump) {
-    flyFor(points, 60);
+// Long flights, big spins and great heights, as freestyle bots reach them in
+// ordinary races, score what they earn.
+TEST(StylePoints, ResultsBeyondTheDesignLimitsAreNotCapped) {
+  const struct {
+    const char* name;
+    float seconds;
+    float turn;
+    int multiplier;
+    int points;
+  } jumps[] = {
+      {"10 s at x5", 10, 360, 5, 5000},
+      {"8 s at x7", 8, 540, 7, 5600},
+      {"a 1260-degree turn", 1, 1260, 15, 1500},
+      {"a minute at x21", 60, 1800, 21, 126000},
+  };
+  for (const auto& jump : jumps) {
+    StylePoints points;
+    flyFor(points, jump.seconds);
+    points.turn(jump.turn);
+    EXPECT_EQ(points.getMultiplier(), jump.multiplier) << jump.name;
     points.land(false);
+    EXPECT_EQ(points.getAirPoints(), jump.points) << jump.name;
+    EXPECT_EQ(points.getScore(), jump.points) << jump.name;
   }
-  EXPECT_EQ(points.getScore(), 39999);
-  const std::string log = streams.log();
-  EXPECT_NE(log.find("StylePoints: multiplier held at the design limit of 14\n"), std::string::npos);
-  EXPECT_NE(log.find("StylePoints: score held at the design limit of 39999\n"), std::string::npos);
-  EXPECT_EQ(log.find("score held"), log.rfind("score held"));
-  EXPECT_EQ(log.find("multiplier held"), log.rfind("multiplier held"));
+  StylePoints high;
+  high.noteHeight(900);
+  EXPECT_EQ(high.getScore(), 41250);
 }
 
 }  // namespace
