@@ -1,4 +1,5 @@
-// The configuration reader on arbitrary text, over the game's start settings.
+// The configuration file with arbitrary bytes, read as the game reads it over
+// its start settings.
 // Every setting it takes must lie in its range, and the file written from
 // the result must read back, over entirely different settings, to the same
 // settings and then to the same text.
@@ -7,11 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "skicore/game/configfile.h"
 #include "skicore/game/windowsize.h"
 #include "skicore/racers/avatar.h"
 #include "skicore/racers/printablename.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/scratch_folder.h"
 
 namespace {
 
@@ -94,9 +97,12 @@ void checkSameSettings(const ConfigData& reread, const ConfigData& read) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string path = fuzzsupport::scratchFile(configfile::kFileName);
+  fuzzsupport::writeBytes(path, data, size);
+  platform::InputFile file(path);
+  FUZZ_CHECK(static_cast<bool>(file));
   const ConfigData start = gameStart();
-  const ConfigData read = configfile::parse(text, start);
+  const ConfigData read = configfile::read(file, start);
   checkRanges(read, start);
 
   const std::string written = configfile::write(read);

@@ -198,6 +198,7 @@ void addMetaImageSeeds(const SeedFolder& seeds, const testsupport::TemporaryFold
   seeds.add("dimsize-before-ndims", metaInput("DimSize = 4 4\nNDims = 2\n" + tail, four));
   seeds.add("short-raw-file", metaInput("NDims = 2\nDimSize = 3 3\n" + tail, four));
   seeds.add("no-raw-file", "NDims = 2\nDimSize = 2 2\n" + tail);
+  seeds.add("no-data-file", metaInput("NDims = 1\nDimSize = 4\nElementType = MET_UCHAR\n", four));
   seeds.add("raw-file-missing", metaInput("NDims = 1\nDimSize = 4\nElementType = MET_UCHAR\n"
                                           "ElementDataFile = elsewhere.raw\n", four));
 
@@ -215,6 +216,7 @@ void addMetaImageSeeds(const SeedFolder& seeds, const testsupport::TemporaryFold
       {"size-beyond-int", "NDims = 2\nDimSize = 99999999999 2\n" + tail},
       {"too-few-sizes", "NDims = 3\nDimSize = 2 2\n"},
       {"too-large", "NDims = 3\nDimSize = 65536 65536 65536\n" + tail},
+      {"size-product-overflows", "NDims = 4\nDimSize = 2147483647 2147483647 2147483647 2\n" + tail},
       {"spacing-unreadable", "NDims = 1\nElementSpacing = wide\n" + tail},
       {"position-unreadable", "NDims = 1\nPosition = ?\n" + tail},
       {"channels-0", "ElementNumberOfChannels = 0\n" + tail},
@@ -226,7 +228,7 @@ void addMetaImageSeeds(const SeedFolder& seeds, const testsupport::TemporaryFold
                       "ElementDataFile = data.raw\n"},
       {"no-type", "NDims = 1\nDimSize = 4\n"},
       {"empty", ""},
-      {"no-data-file", "NDims = 1\nDimSize = 4\nElementType = MET_UCHAR\n"},
+      
   };
   for (const auto& b : bad) seeds.add(std::string("bad-") + b.name, metaInput(b.header, four));
 }

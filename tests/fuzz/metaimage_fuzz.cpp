@@ -1,8 +1,8 @@
 // The MetaImage loader on a header and a raw data file cut from one input:
 // the header is everything before the first zero byte, the raw data file
 // (data.raw beside the header) everything after it; an input without a zero
-// byte has no raw data file. An image the loader gives must save and load
-// again to the same element type, sizes, channels and values.
+// byte has no raw data file. An image with values that the loader gives must
+// save and load again to the same element type, sizes, channels and values.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +52,8 @@ uintmax_t valueBytes(const ImageBase& image) {
   return values * static_cast<uintmax_t>(metaImageTypeOf(image.getDataType())->bytes);
 }
 
+bool hasValues(const ImageBase& image) { return valuesOf(image) != nullptr; }
+
 struct Loaded {
   std::unique_ptr<ImageBase> image;
   std::string console;
@@ -78,9 +80,13 @@ void checkLoaded(const Loaded& loaded) {
   FUZZ_CHECK(hasLineStarting(loaded.console, "Loaded Image, resolution "));
   const ImageBase& image = *loaded.image;
   FUZZ_CHECK(metaImageTypeOf(image.getDataType()) != nullptr);
+  if (!hasValues(image)) {
+    // A header without a data file: the image of its type, without values.
+    FUZZ_CHECK(image.getChannels() == 0 && valueBytes(image) == 0);
+    return;
+  }
   FUZZ_CHECK(image.getChannels() >= 1);
   for (int i = 0; i < 4; ++i) FUZZ_CHECK(image.getDim(i) >= 1);
-  FUZZ_CHECK(valuesOf(image) != nullptr);
 }
 
 void checkSameImage(const ImageBase& copy, const ImageBase& image) {
@@ -108,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   writeInput(data, size, headerPath, fuzzsupport::scratchFile("data.raw"));
   const Loaded loaded = load(headerPath);
   checkLoaded(loaded);
-  if (!loaded.image || valueBytes(*loaded.image) > kMaxRoundTripBytes) return 0;
+  if (!loaded.image || !hasValues(*loaded.image) || valueBytes(*loaded.image) > kMaxRoundTripBytes) return 0;
 
   const std::string copyBase = fuzzsupport::scratchFile("copy");
   FUZZ_CHECK(saveMetaImage(copyBase.c_str(), loaded.image.get()) == 0);
