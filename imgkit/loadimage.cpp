@@ -237,8 +237,11 @@ bool MetaHeaderReader::readDataFile() {
   if (!m_image) return fail("Error: MetaImage data file named before the data type!");
   const int64_t valueBytes = metaImageTypeOf(m_image->getDataType())->bytes;
   int64_t expectedBytes = 0;
+  // The image keeps a range record per channel beside its values; a count of
+  // channels is as free in a header as the sizes, so the bound holds both.
+  const int64_t rangeBytes = int64_t{m_channels} * int64_t{sizeof(ChannelRange)};
   if (!checkedProduct({m_dim[0], m_dim[1], m_dim[2], m_dim[3], m_channels, valueBytes}, expectedBytes) ||
-      expectedBytes > kMaxFileImageBytes) {
+      expectedBytes > kMaxFileImageBytes - rangeBytes) {
     return fail("Error: MetaImage image too large!");
   }
 

@@ -342,6 +342,8 @@ TEST_F(MetaImageLoad, BadHeadersGiveAnErrorLineAndNoImage) {
       {"NDims = 3\nDimSize = 2048 2048 2048\nElementNumberOfChannels = 3\nElementType = MET_DOUBLE\n"
        "ElementDataFile = x.raw\n",
        "Error: MetaImage image too large!"},
+      // 2 GiB of values, but 32 GiB of channel ranges.
+      {"NDims = 2\nDimSize = 1 1\nElementNumberOfChannels = 2147483647\n" + tail, "Error: MetaImage image too large!"},
       {"NDims = 1\nDimSize = 4\nElementType = MET_LONG\nElementDataFile = x.raw\n",
        "Error: Unknown MetaImage data type!"},
       {"NDims = 1\nDimSize = 4\nElementDataFile = x.raw\nElementType = MET_UCHAR\n",
