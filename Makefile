@@ -31,8 +31,9 @@ FUZZ_CORPUS   := tests/fuzz/corpus
 FUZZ_TARGETS  := $(notdir $(wildcard $(FUZZ_CORPUS)/*))
 FUZZ_SECONDS  := 30
 # A small input that makes a reader allocate gigabytes is a finding, and so
-# is one that takes longer than the timeout.
-FUZZ_OPTIONS  := -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=10
+# is one that takes longer than the timeout: well above the slowest legal
+# input, a one-gigabyte MetaImage volume (about 12 s).
+FUZZ_OPTIONS  := -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=60
 # The targets hand their inputs to the readers as files: ten times faster in memory.
 FUZZ_TMPDIR   := $(firstword $(wildcard /dev/shm) /tmp)
 CLANG         := CC=clang CXX=clang++

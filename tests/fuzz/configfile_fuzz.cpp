@@ -1,8 +1,7 @@
 // The configuration file with arbitrary bytes, read as the game reads it over
-// its start settings.
-// Every setting it takes must lie in its range, and the file written from
-// the result must read back, over entirely different settings, to the same
-// settings and then to the same text.
+// the game's defaults. Every setting it takes must lie in its range, and the
+// file written from the result must read back, over entirely different
+// settings, to the same settings and then to the same text.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,25 +14,11 @@
 #include "skicore/racers/printablename.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/scratch_folder.h"
+#include "tests/skicore/game/config_settings.h"
 
 namespace {
 
-// The game object's own settings before it reads the file.
-ConfigData gameStart() {
-  ConfigData settings;
-  settings.figureType = kCarverFigure;
-  settings.name = "Player";
-  settings.windowWidth = 800;
-  settings.windowHeight = 600;
-  settings.serverAddress = "127.0.0.1";
-  settings.cameraMode = 2;
-  settings.records[ConfigData::kFreestyle] = {0.0, "Niemand"};
-  settings.records[ConfigData::kDownhill] = {180.0, "Niemand"};
-  settings.records[ConfigData::kSlalom] = {180.0, "Niemand"};
-  return settings;
-}
-
-// Different from gameStart in every setting, so that a setting the writer
+// Different from the game's defaults in every setting, so that a setting the writer
 // loses shows when the written file is read over these.
 ConfigData otherSettings() {
   ConfigData settings;
@@ -101,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzzsupport::writeBytes(path, data, size);
   platform::InputFile file(path);
   FUZZ_CHECK(static_cast<bool>(file));
-  const ConfigData start = gameStart();
+  const ConfigData start = gameDefaults();
   const ConfigData read = configfile::read(file, start);
   checkRanges(read, start);
 

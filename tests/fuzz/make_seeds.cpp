@@ -3,7 +3,7 @@
 // there is one, and the bad files of the readers' tests. Run by make
 // fuzz-seeds; the results are kept in the repository. Inputs the fuzzer has
 // found stay beside them as finding-* files.
-#include <climits>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +19,10 @@
 #include "imgkit/elementtype.h"
 #include "imgkit/imagefiles.h"
 #include "skicore/game/configfile.h"
-#include "skicore/racers/avatar.h"
+#include "tests/imgkit/bad_bmp_files.h"
+#include "tests/imgkit/bad_meta_headers.h"
 #include "tests/imgkit/bmp_bytes.h"
+#include "tests/skicore/game/config_settings.h"
 #include "tests/support/temporary_home.h"
 
 namespace {
@@ -34,10 +36,29 @@ Bytes fileBytes(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A case's description as part of a file name: "257 colours" becomes
+// "257-colours".
+std::string slug(const std::string& text) {
+  std::string name;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (!name.empty() && name.back() != '-') {
+      name += '-';
+    }
+  }
+  while (!name.empty() && name.back() == '-') name.pop_back();
+  return name;
+}
+
+// The seed-* files of one target, written afresh; finding-* files stay.
 class SeedFolder {
  public:
   SeedFolder(const std::filesystem::path& corpus, const char* target) : folder_(corpus / target) {
     std::filesystem::create_directories(folder_);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      if (entry.path().filename().string().rfind("seed-", 0) == 0) std::filesystem::remove(entry.path());
+    }
   }
   void add(const std::string& name, const Bytes& bytes) const {
     std::ofstream((folder_ / ("seed-" + name)).string(), std::ios::binary)
@@ -50,21 +71,6 @@ class SeedFolder {
 };
 
 // --- BMP files -------------------------------------------------------------
-
-// Byte i of stored row k is k * 50 + i + 1, as in the reader's tests.
-BmpBytes picture(int width, int height, int bits) {
-  BmpBytes bmp;
-  bmp.width = width;
-  bmp.height = height;
-  bmp.bitsPerPixel = static_cast<uint16_t>(bits);
-  const int rows = height < 0 ? -height : height;
-  for (int k = 0; k < rows; ++k) {
-    std::vector<uint8_t> row;
-    for (int i = 0; i < width * bits / 8; ++i) row.push_back(static_cast<uint8_t>(k * 50 + i + 1));
-    bmp.rows.push_back(row);
-  }
-  return bmp;
-}
 
 Bytes writtenBmp(int width, int height, int bytesPerPixel, const testsupport::TemporaryFolder& folder) {
   const int count = width * height * bytesPerPixel;
@@ -117,34 +123,7 @@ void addBmpSeeds(const SeedFolder& seeds, const testsupport::TemporaryFolder& fo
   cut.resize(54 + 12 + 4);
   seeds.add("cut-inside-second-row", cut);
 
-  struct Spoiled {
-    const char* name;
-    void (*spoil)(BmpBytes&);
-  };
-  const Spoiled spoiled[] = {
-      {"bad-not-bm", [](BmpBytes& b) { b.type = 0x4D43; }},
-      {"bad-1bit", [](BmpBytes& b) { b.bitsPerPixel = 1; }},
-      {"bad-4bit", [](BmpBytes& b) { b.bitsPerPixel = 4; }},
-      {"bad-12bit", [](BmpBytes& b) { b.bitsPerPixel = 12; }},
-      {"bad-width-0", [](BmpBytes& b) { b.width = 0; }},
-      {"bad-negative-width", [](BmpBytes& b) { b.width = -3; }},
-      {"bad-height-int-min", [](BmpBytes& b) { b.height = INT_MIN; }},
-      {"bad-height-0", [](BmpBytes& b) { b.height = 0; }},
-      {"bad-product-overflows", [](BmpBytes& b) { b.width = b.height = 1 << 30; }},
-      {"bad-beyond-the-cap", [](BmpBytes& b) { b.width = b.height = 8192; }},
-      {"bad-widest", [](BmpBytes& b) { b.width = INT_MAX; b.height = 1; }},
-      {"bad-257-colours", [](BmpBytes& b) { b.bitsPerPixel = 8; b.coloursUsed = 257; }},
-      {"bad-4-billion-colours", [](BmpBytes& b) { b.bitsPerPixel = 8; b.coloursUsed = 0xFFFFFFFFu; }},
-  };
-  for (const Spoiled& s : spoiled) {
-    BmpBytes bmp = picture(3, 2, 24);
-    s.spoil(bmp);
-    seeds.add(s.name, bmp.bytes());
-  }
-  Bytes shortHeader = picture(3, 2, 24).bytes();
-  shortHeader.resize(30);
-  seeds.add("bad-header-of-30-bytes", shortHeader);
-  seeds.add("bad-empty", Bytes());
+  for (const BadBmpFile& bad : kBadBmpFiles) seeds.add("bad-" + slug(bad.name), bad.bytes());
 }
 
 // --- MetaImage files ---------------------------------------------------------
@@ -202,55 +181,15 @@ void addMetaImageSeeds(const SeedFolder& seeds, const testsupport::TemporaryFold
   seeds.add("raw-file-missing", metaInput("NDims = 1\nDimSize = 4\nElementType = MET_UCHAR\n"
                                           "ElementDataFile = elsewhere.raw\n", four));
 
-  const struct {
-    const char* name;
-    std::string header;
-  } bad[] = {
-      {"ndims-0", "NDims = 0\n" + tail},
-      {"ndims-5", "NDims = 5\nDimSize = 1 1 1 1 1\n" + tail},
-      {"ndims-negative", "NDims = -1\n" + tail},
-      {"ndims-unreadable", "NDims = two\n" + tail},
-      {"size-0", "NDims = 2\nDimSize = 2 0\n" + tail},
-      {"size-negative", "NDims = 2\nDimSize = -4 2\n" + tail},
-      {"size-unreadable", "NDims = 2\nDimSize = 2 abc\n" + tail},
-      {"size-beyond-int", "NDims = 2\nDimSize = 99999999999 2\n" + tail},
-      {"too-few-sizes", "NDims = 3\nDimSize = 2 2\n"},
-      {"too-large", "NDims = 3\nDimSize = 65536 65536 65536\n" + tail},
-      {"size-product-overflows", "NDims = 4\nDimSize = 2147483647 2147483647 2147483647 2\n" + tail},
-      {"spacing-unreadable", "NDims = 1\nElementSpacing = wide\n" + tail},
-      {"position-unreadable", "NDims = 1\nPosition = ?\n" + tail},
-      {"channels-0", "ElementNumberOfChannels = 0\n" + tail},
-      {"channels-negative", "ElementNumberOfChannels = -3\n" + tail},
-      {"header-size-unreadable", "HeaderSize = big\n" + tail},
-      {"unknown-type", "NDims = 1\nDimSize = 4\nElementType = MET_LONG\nElementDataFile = data.raw\n"},
-      {"data-file-before-type", "NDims = 1\nDimSize = 4\nElementDataFile = data.raw\nElementType = MET_UCHAR\n"},
-      {"second-type", "NDims = 1\nDimSize = 4\nElementType = MET_UCHAR\nElementType = MET_FLOAT\n"
-                      "ElementDataFile = data.raw\n"},
-      {"no-type", "NDims = 1\nDimSize = 4\n"},
-      {"empty", ""},
-      
-  };
-  for (const auto& b : bad) seeds.add(std::string("bad-") + b.name, metaInput(b.header, four));
+  int number = 0;
+  for (const BadMetaHeader& bad : badMetaHeaders("data.raw")) {
+    const std::string count = std::to_string(++number);
+    const std::string reason = bad.error.substr(bad.error.find(' ') + 1);  // without "Error:"
+    seeds.add("bad-" + std::string(3 - count.size(), '0') + count + "-" + slug(reason), metaInput(bad.header, four));
+  }
 }
 
 // --- The configuration file ------------------------------------------------
-
-ConfigData changedSettings() {
-  ConfigData settings;
-  settings.figureType = kBoarderFigure;
-  settings.name = "Lina Gletscher";
-  const Color colors[ConfigData::kColorCount] = {{0.1f, 0.2f, 0.3f}, {1.0f, 0.7f, 0.0f},      {0.5f, 0.25f, 0.125f},
-                                                 {0.0f, 0.0f, 1.0f}, {0.333333f, 0.9f, 0.4f}, {0.6f, 0.6f, 0.6f}};
-  for (int i = 0; i < ConfigData::kColorCount; ++i) settings.colors[i] = colors[i];
-  settings.windowWidth = 1280;
-  settings.windowHeight = 1024;
-  settings.serverAddress = "192.168.10.200";
-  settings.cameraMode = 4;
-  settings.records[ConfigData::kFreestyle] = {1250.0, "Bot Anna"};
-  settings.records[ConfigData::kDownhill] = {65.432, "Lina Gletscher"};
-  settings.records[ConfigData::kSlalom] = {101.001, ""};
-  return settings;
-}
 
 std::string withCrLf(const std::string& text) {
   std::string crlf;
@@ -259,12 +198,7 @@ std::string withCrLf(const std::string& text) {
 }
 
 void addConfigSeeds(const SeedFolder& seeds) {
-  ConfigData defaults;
-  configfile::applyMissingFileDefaults(defaults);
-  defaults.figureType = kCarverFigure;
-  defaults.windowWidth = 800;
-  defaults.windowHeight = 600;
-  seeds.add("written-defaults", configfile::write(defaults));
+  seeds.add("written-defaults", configfile::write(gameDefaults()));
   const std::string changed = configfile::write(changedSettings());
   seeds.add("written-changed", changed);
   seeds.add("written-changed-crlf", withCrLf(changed));
