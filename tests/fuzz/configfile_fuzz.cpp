@@ -52,10 +52,13 @@ void checkRanges(const ConfigData& read, const ConfigData& start) {
   FUZZ_CHECK(read.serverAddress == start.serverAddress ||
              (!read.serverAddress.empty() && isStoredText(read.serverAddress, configfile::kMaxAddressLength)));
   // Any camera mode is taken; the game object turns one it does not know into HeadCam.
+  // Records are whole points and whole milliseconds within 32 bits.
   for (int i = 0; i < ConfigData::kRecordCount; ++i) {
     const HighscoreEntry& record = read.records[i];
     FUZZ_CHECK(isStoredText(record.holder, configfile::kMaxNameLength));
-    FUZZ_CHECK(std::isfinite(record.value));
+    const double stored = i == ConfigData::kFreestyle ? record.value : record.value * 1000.0;
+    FUZZ_CHECK(stored >= INT32_MIN && stored <= INT32_MAX);
+    FUZZ_CHECK(std::fabs(stored - std::round(stored)) < 1e-3);
   }
 }
 
