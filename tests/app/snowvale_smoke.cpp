@@ -15,9 +15,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -332,6 +332,24 @@ TEST(Snowvale, ShowsTheMenuOverTheMountainAndQuitsThroughSaveWhenTheWindowCloses
   EXPECT_EQ(output.find(goodbye), output.size() - goodbye.size()) << "said goodbye twice:\n" << output;
 }
 
+// Lines "Neues Gate auf (x/y/z)" with three numbers, whole and in one piece.
+int countGateLines(const std::string& output) {
+  const std::string text = "Neues Gate auf (";
+  int count = 0;
+  for (auto at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) {
+    const char* p = output.c_str() + at + text.size();
+    bool isWhole = true;
+    for (char separator : {'/', '/', ')'}) {
+      char* end = nullptr;
+      std::strtof(p, &end);
+      isWhole = isWhole && end != p && *end == separator;
+      p = isWhole ? end + 1 : p;
+    }
+    if (isWhole && *p == '\n') ++count;
+  }
+  return count;
+}
+
 // Before the lines of the console were flushed, a pipe saw nothing until the
 // game ended, and standard output came after the error lines written later.
 TEST(Snowvale, ThroughAPipeEveryLineArrivesWhileItRunsInTheOrderWritten) {
@@ -361,9 +379,7 @@ TEST(Snowvale, ThroughAPipeEveryLineArrivesWhileItRunsInTheOrderWritten) {
   // Each gate's line is written by both streams: its text and line end on the
   // log stream, its position on standard output between them.
   const std::string output = game.output();
-  const std::regex gateLine(R"(Neues Gate auf \(-?[0-9.e+-]+/-?[0-9.e+-]+/-?[0-9.e+-]+\)\n)");
-  const auto gates = std::distance(std::sregex_iterator(output.begin(), output.end(), gateLine), std::sregex_iterator());
-  EXPECT_EQ(gates, 5) << output;
+  EXPECT_EQ(countGateLines(output), 5) << output;
 
   x.requestClose(window);
   const int status = game.waitForExit(kStepTimeout);
