@@ -28,6 +28,7 @@ SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
 FUZZ          := build-fuzz
 FUZZ_COVERAGE := build-fuzz-coverage
 FUZZ_CORPUS   := tests/fuzz/corpus
+# One target for each kept corpus.
 FUZZ_TARGETS  := $(notdir $(wildcard $(FUZZ_CORPUS)/*))
 FUZZ_SECONDS  := 30
 # A small input that makes a reader allocate gigabytes is a finding, and so

@@ -1,14 +1,18 @@
 // The BMP reader on arbitrary bytes. A file it accepts must be a picture the
-// writer writes and the reader reads back to the same geometry, bit depth,
-// palette and bytes.
+// writer writes, as a file that a strict reader of the format accepts too, and
+// that our reader reads back to the same geometry, bit depth, palette and bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "imgkit/bmpimage.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/scratch_folder.h"
+#include "tests/imgkit/strict_bmp.h"
 
 namespace {
 
@@ -56,6 +60,20 @@ uintmax_t writtenFileBytes(const BmpProbe& image) {
   return kHeaderBytes + paletteBytes + rowBytes * static_cast<uintmax_t>(image.getDimY());
 }
 
+// The file as a program that believes every header field reads it.
+void checkStrictlyReadable(const std::string& path, const BmpProbe& image) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const StrictBmp strict = readStrictBmp(file);
+  FUZZ_CHECK(strict.error.empty());
+  FUZZ_CHECK(strict.width == image.getDimX() && strict.height == image.getDimY());
+  FUZZ_CHECK(strict.bitsPerPixel == image.bitsPerPixel());
+  const std::size_t rowBytes = static_cast<std::size_t>(image.getDimX()) * image.getChannels();
+  for (int y = 0; y < image.getDimY(); ++y) {
+    FUZZ_CHECK(std::memcmp(strict.rows[y].data(), image.getData() + y * rowBytes, rowBytes) == 0);
+  }
+}
+
 void checkSamePicture(const BmpProbe& copy, const BmpProbe& image) {
   FUZZ_CHECK(copy.getDimX() == image.getDimX() && copy.getDimY() == image.getDimY());
   FUZZ_CHECK(copy.getDimZ() == 1 && copy.getDim(3) == 1);
@@ -87,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string copyPath = fuzzsupport::scratchFile("copy.bmp");
   FUZZ_CHECK(image.writeBmp(copyPath.c_str()) == 1);
   FUZZ_CHECK(std::filesystem::file_size(copyPath) == writtenFileBytes(image));
+  checkStrictlyReadable(copyPath, image);
   BmpProbe copy;
   FUZZ_CHECK(copy.readBmp(copyPath.c_str()) == 1);
   checkSamePicture(copy, image);
