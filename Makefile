@@ -31,9 +31,10 @@ FUZZ_CORPUS   := tests/fuzz/corpus
 # One target for each kept corpus.
 FUZZ_TARGETS  := $(notdir $(wildcard $(FUZZ_CORPUS)/*))
 FUZZ_SECONDS  := 30
-# A small input that makes a reader allocate gigabytes is a finding, and so
-# is one that takes longer than the timeout: well above the slowest legal
-# input, a one-gigabyte MetaImage volume (about 12 s).
+# A small input that makes a reader allocate gigabytes is a finding (see also
+# tests/fuzz/allocation_budget.cpp), and so is one that takes longer than the
+# timeout: well above the slowest legal input, a MetaImage volume of 512 MiB
+# (about 6 s).
 FUZZ_OPTIONS  := -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=60
 # The targets hand their inputs to the readers as files: ten times faster in memory.
 FUZZ_TMPDIR   := $(firstword $(wildcard /dev/shm) /tmp)
