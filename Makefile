@@ -33,9 +33,10 @@ FUZZ_TARGETS  := $(notdir $(wildcard $(FUZZ_CORPUS)/*))
 FUZZ_SECONDS  := 30
 # A small input that makes a reader allocate gigabytes is a finding (see also
 # tests/fuzz/allocation_budget.cpp), and so is one that takes longer than the
-# timeout: well above the slowest legal input, a MetaImage volume of 512 MiB
-# (about 6 s).
-FUZZ_OPTIONS  := -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=60
+# timeout, well above the slowest legal input (a MetaImage volume of 512 MiB,
+# about 6 s). Small headers may legally claim large pictures, a BMP file of
+# millions of rows read row by row, for one: the fuzzer favours fast inputs.
+FUZZ_OPTIONS  := -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=60 -entropic_scale_per_exec_time=1
 # The targets hand their inputs to the readers as files: ten times faster in memory.
 FUZZ_TMPDIR   := $(firstword $(wildcard /dev/shm) /tmp)
 CLANG         := CC=clang CXX=clang++
