@@ -8,6 +8,8 @@
 #            findings in build-fuzz/findings.
 # make fuzz-coverage  line coverage of each target's reader over both corpora.
 # make fuzz-seeds     rewrites the seed-* inputs of the kept corpora.
+# make bench-opencv  times the filters against OpenCV on one thread and
+#            prints the ratios; installs OpenCV's development package first.
 # All install the Debian packages they need first.
 
 PACKAGES := g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev \
@@ -41,7 +43,7 @@ FUZZ_OPTIONS  := -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=60 -entropic_
 FUZZ_TMPDIR   := $(firstword $(wildcard /dev/shm) /tmp)
 CLANG         := CC=clang CXX=clang++
 
-.PHONY: run test test-plain test-asan deps build build-asan fuzz build-fuzz fuzz-coverage fuzz-seeds
+.PHONY: run test test-plain test-asan deps build build-asan fuzz build-fuzz fuzz-coverage fuzz-seeds bench-opencv
 
 run: build
 	cd $(RUN_DIR) && ./snowvale
@@ -101,3 +103,9 @@ deps:
 	  if [ "$$(id -u)" = 0 ]; then sudo=""; else sudo="sudo"; fi; \
 	  $$sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q --no-install-recommends $$missing; \
 	fi
+
+bench-opencv: deps
+	$(MAKE) deps PACKAGES=libopencv-dev
+	cmake -S . -B build-opencv -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNOWVALE_BENCH_OPENCV=ON -DBUILD_TESTING=OFF
+	cmake --build build-opencv -j $(JOBS) --target bench_filters_vs_opencv
+	build-opencv/bench/bench_filters_vs_opencv

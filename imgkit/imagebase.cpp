@@ -48,6 +48,14 @@ int ImageBase::initialize(int dx, int dy, int dz, int dt, int channels) {
   return 0;
 }
 
+void ImageBase::setGeometry(const int dim[4]) {
+  for (int i = 0; i < 4; ++i) m_dim[i] = dim[i];
+  m_stride = m_dim[0] * m_channels;
+  m_slice_size = m_dim[1] * m_stride;
+  m_frame_size = m_dim[2] * m_slice_size;
+  m_image_size = m_dim[3] * m_frame_size;
+}
+
 void ImageBase::setRange(float min, float max, int c) {
   if (c < 0 || c >= m_channels) return;
   m_range[c].width = max - min;

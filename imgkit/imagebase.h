@@ -126,6 +126,11 @@ class ImageBase {
   void resetCursor() { m_cursor = 0; }
 
  protected:
+  // Gives the image new sizes and the strides that follow from them, for
+  // operations that have just swapped in a buffer of that geometry; channels,
+  // ranges and spacing stay. The caller has checked that the values fit an int.
+  void setGeometry(const int dim[4]);
+
   int m_dim[4] = {0, 0, 0, 0};
   float m_spacing[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   int m_channels = 0;
@@ -137,6 +142,10 @@ class ImageBase {
   int m_image_size = 0;                     // values in the image
   int m_cursor = 0;
   int m_type = 0;
+
+  // The filter operations write their outputs through typed pointers and
+  // then leave the cursor where putNext would have.
+  friend class OutputWriter;
 
   // What the base part of initialize returns when the geometry holds more
   // values than an int can count or its channel ranges cannot be allocated;

@@ -8,6 +8,18 @@
 // Conversions between the floats that image access exchanges and the element
 // types.
 
+// The low sizeof(T) bytes of an integer, as the integer element type T:
+// 200 as signed char is -56, -1 as unsigned short is 65535.
+template <typename T>
+T elementFromInteger(int64_t whole) {
+  static_assert(std::is_integral_v<T>);
+  using Unsigned = std::make_unsigned_t<T>;
+  const Unsigned lowBits = static_cast<Unsigned>(static_cast<uint64_t>(whole));
+  T element;
+  std::memcpy(&element, &lowBits, sizeof element);
+  return element;
+}
+
 // A float stored as T. Integer types: truncated toward zero to 64 bits, then
 // the low sizeof(T) bytes, so values wrap (300.7 -> 44 in unsigned char, -1 ->
 // 255). A value with no 64-bit integer (NaN, infinity, |v| >= 2^63) stores 0,
@@ -20,11 +32,7 @@ T elementFromFloat(float value) {
   } else {
     int64_t whole = 0;
     if (value >= -0x1p63f && value < 0x1p63f) whole = static_cast<int64_t>(value);
-    using Unsigned = std::make_unsigned_t<T>;
-    const Unsigned lowBits = static_cast<Unsigned>(static_cast<uint64_t>(whole));
-    T element;
-    std::memcpy(&element, &lowBits, sizeof element);
-    return element;
+    return elementFromInteger<T>(whole);
   }
 }
 

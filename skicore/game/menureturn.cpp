@@ -1,6 +1,12 @@
 #include "skicore/game/menureturn.h"
 
 namespace menureturn {
+namespace {
+
+// "(" and the name together, before the closing parenthesis.
+constexpr std::size_t kOpenedNameLength = 29;
+
+}  // namespace
 
 Result flagsAfterReset(uint32_t oldFlags) {
   const uint32_t kept = oldFlags & kKeptNetworkBits;
@@ -11,6 +17,10 @@ Result flagsAfterReset(uint32_t oldFlags) {
 
 bool isStandInName(const std::string& name) {
   return name.size() >= 2 && name.front() == '(' && name.back() == ')';
+}
+
+std::string standInName(const std::string& lostName) {
+  return ("(" + lostName).substr(0, kOpenedNameLength) + ")";
 }
 
 }  // namespace menureturn

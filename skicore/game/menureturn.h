@@ -24,5 +24,8 @@ Result flagsAfterReset(uint32_t oldFlags);
 // A computer racer that took the place of a lost client is named after it in
 // parentheses; the host removes such racers when the race ends.
 bool isStandInName(const std::string& name);
+// The stand-in's name for a lost client's: at most 30 characters, the
+// client's name cut to fit between the parentheses.
+std::string standInName(const std::string& lostName);
 
 }  // namespace menureturn

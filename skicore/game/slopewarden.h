@@ -6,12 +6,16 @@
 
 #include "math/color.h"
 #include "math/vector3.h"
+#include "net/connectiontable.h"
+#include "net/networkowner.h"
 #include "skicore/game/gameflags.h"
 #include "skicore/game/highscoreentry.h"
+#include "skicore/ui/lobby.h"
 #include "skicore/ui/menu.h"
 
 class Gate;
 class MenuItem;
+struct PeerMessage;
 class ParticleEmitter;
 class Player;
 class StylePoints;
@@ -24,7 +28,7 @@ class WorldObject;
 //
 // The terrain and the snow keep pointers to the visible-cell list and to the
 // snowfall parameters below, so the object never moves: it cannot be copied.
-class SlopeWarden {
+class SlopeWarden : public NetworkOwner {
  public:
   // How saveAndQuit ends the process; null restores the plain exit. Tests
   // install one that returns.
@@ -33,7 +37,7 @@ class SlopeWarden {
   // State and loading (slopewarden.cpp).
   // Needs a current GL context: the local player's figure is built at once.
   SlopeWarden();
-  ~SlopeWarden();
+  ~SlopeWarden() override;
   SlopeWarden(const SlopeWarden&) = delete;
   SlopeWarden& operator=(const SlopeWarden&) = delete;
 
@@ -50,8 +54,8 @@ class SlopeWarden {
 
   // A race is shown: countdown, racing and finish.
   bool isPlaying() const { return (flags & flagMenu) == 0; }
-  bool isNetworkClient() const { return (flags & flagNetwork) != 0 && (flags & flagServer) == 0; }
-  bool isNetworkServer() const { return (flags & flagNetwork) != 0 && (flags & flagServer) != 0; }
+  bool isNetworkClient() const override { return (flags & flagNetwork) != 0 && (flags & flagServer) == 0; }
+  bool isNetworkServer() const override { return (flags & flagNetwork) != 0 && (flags & flagServer) != 0; }
 
   // Frame tick and camera (slopewarden_tick.cpp).
   void tick();
@@ -69,6 +73,8 @@ class SlopeWarden {
   void createObstacles(unsigned count);
   // Stops quietly at the most players a game can hold.
   void addBots(unsigned count);
+  // A RemotePlayer at the end of the list; its index, or -1 when the game is full.
+  int32_t addLanPlayer();
   void simulate();
   // Degrees, positive to the left. Once the local racer has finished nothing turns.
   void turnPlayer(float degrees, unsigned index);
@@ -115,24 +121,63 @@ class SlopeWarden {
   static std::string scrambleName(const std::string& name);
   static int32_t scrambleScore(int32_t score);
 
-  // Network game membership and state messages (slopewarden_network.cpp).
+  // Network game. The network manager reaches the game through NetworkOwner;
+  // connection indexes are those of `connections`.
+  // Membership (slopewarden_membership.cpp): who joins, leaves and is
+  // replaced, errors, readiness and the fall back to single play.
+  bool createPlayer() override;
+  void onConnectionLost(unsigned connection) override;
+  // Does nothing on the host.
+  void showNetworkError(int code) override;
   // Player 0 alone, not ready, with fresh per-player entries.
   void resetToSinglePlayer();
-  // True when someone was removed; player 0 never is.
+  // True when someone was removed or sent away; player 0 never is.
   bool kickPlayer(unsigned index);
+  // Computer racers count as ready.
   bool allPlayersReady() const;
+  // After the player at removedIndex has left the lists: tells everyone the
+  // new numbers.
   void renumberPlayers(unsigned removedIndex);
-  void sendReady(unsigned index);
-  void sendPlayerStates(float dt);
+
+  // Messages received (slopewarden_messages.cpp). Every field is checked
+  // before use, and the host takes from a client only the messages about
+  // that client's own player.
+  void handleMessage(MessageBlock block, unsigned connection) override;
+  // Host: a copy of the block to every remote player but n.
+  void relayToClients(const MessageBlock& block, int32_t n);
+
+  // What the network manager asks; the queues and closes are the connection table's.
+  bool hasPendingPackets(unsigned connection) const override { return connections.hasPackets(connection); }
+  MessageBlock popPendingPacket(unsigned connection) override { return connections.popPacket(connection); }
+  bool hasScheduledClose() const override { return connections.hasScheduledClose(); }
+  unsigned popScheduledClose() override { return connections.popScheduledClose(); }
+  std::string getServerAddress() const override { return serverAddress; }
+
+  // The senders of events (slopewarden_senders.cpp).
   // The host's number for a player of this machine's list.
-  unsigned hostPlayerNumber(unsigned index) const;
-  // Message senders; kind is an ObjectKind value.
+  int32_t hostPlayerNumber(unsigned index) const;
+  // Each to every connection; an index past the list sends nothing.
+  void sendReady(unsigned index);
+  void sendPlayerInfo(unsigned index);
+  // kind is an ObjectKind value.
   void sendCollision(unsigned playerIndex, unsigned otherIndex, int kind);
   void sendJump(unsigned index);
   void sendRaceStart();
   void sendAddPlayers(int32_t count);
-  void sendPlayerInfo(unsigned index);
   void sendBackToLobby();
+  // A client's number, or ConnectionTable::kBroadcast for every connection.
+  void sendTimeOfDay(int32_t destination);
+
+  // Periodic state (slopewarden_periodic.cpp): once a frame while in a
+  // network game, the lobby included.
+  void sendPlayerStates(float dt);
+  // None of the first three while the player stands.
+  void sendSpeed(unsigned index);
+  void sendDirections(unsigned index);
+  void sendPosition(unsigned index);
+  void sendStylePoints(unsigned index);
+  void sendFinishTime(unsigned index);
+
   // What the entries of the network menus do (slopewarden_networkmenus.cpp):
   // "Netzwerkspiel", "Teilnehmen" apart from its address entry, and the lobby.
   void chooseNetworkGameEntry(Menu* menu, unsigned index);
@@ -151,6 +196,8 @@ class SlopeWarden {
   unsigned gateListBase = 0;
   int32_t currentGate = 0;
   float startAngle = 0.0f;  // radians
+  // Every network connection's player number, idle timer and outgoing queue.
+  ConnectionTable connections;
   std::string serverAddress;
 
   // Time, in milliseconds of the platform clock and seconds.
@@ -173,7 +220,7 @@ class SlopeWarden {
   // Menus and text entry.
   Menu rootMenu;
   // Hangs below two menus of the tree, which do not own it; built with the tree.
-  std::unique_ptr<Menu> lobby;
+  std::unique_ptr<Lobby> lobby;
   MenuItem* editedEntry = nullptr;  // not owned; null while no entry is typed into
   std::string editText;
   std::string editPrompt;
@@ -212,6 +259,21 @@ class SlopeWarden {
   // The viewed racer; an index left behind by removed players falls back to 0.
   Player& viewedRacer();
   void removePlayerAt(unsigned index);
+
+  // Membership and messages (slopewarden_membership.cpp, slopewarden_messages.cpp).
+  void turnAwayConnection();
+  void replaceByStandIn(unsigned index);
+  void returnToSinglePlay();
+  std::unique_ptr<Packet> playerInfoPacket(unsigned index) const;
+  bool acceptsFromClient(char letter, int32_t n, unsigned connection) const;
+  // False when the message was refused or ended the handling early.
+  bool applyMessage(const PeerMessage& message, unsigned index);
+  bool applyCollision(const PeerMessage& message, unsigned index);
+  void applyPlayerInfo(const PeerMessage& message, Player& player);
+  bool takePlayerNumber(unsigned number);
+  bool addAnnouncedPlayers(int32_t count);
+  // False when it reached a racer that is not remote.
+  bool removeRemotePlayers(int32_t count);
   void deleteCourse();
 
   void waitForNextFrame();
@@ -247,4 +309,10 @@ class SlopeWarden {
   void chooseTextEntry(Menu* menu, unsigned index, TextEntry which);
   void openTextEntry(MenuItem* entry, TextEntry which);
   void closeTextEntry(TextEntry which);
+  // The network menus' steps (slopewarden_networkmenus.cpp).
+  void hostNetworkGame(Menu* menu);
+  void enterLobby(Menu* from, bool asClient);
+  void startWhenEveryoneIsReady();
+  void switchNetworkDiscipline();
+  void kickSelectedRow();
 };

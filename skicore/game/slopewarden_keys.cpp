@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "skicore/racers/player.h"
+#include "skicore/game/networkgame.h"
 #include "skicore/game/slopewarden.h"
 #include "skicore/world/terrain.h"
 
@@ -36,7 +37,6 @@ constexpr float kTurnDegreesPerSecond = 90.0f;
 constexpr float kBrakePerSecond = 5.0f;
 constexpr float kSetOffSpeed = 1.4f;
 constexpr int32_t kViewSwitchMs = 100;
-constexpr int kVersion = 4;
 
 void printUnknown(const char* what, int key) {
   std::cout << what << key << " (\"" << static_cast<char>(key) << "\")\n";
@@ -160,7 +160,7 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
   }
   if (key == kCtrlV && (modifiers & kCtrlBit)) {
     if (inMenu) {
-      if (Menu* active = rootMenu.getActiveMenu()) active->setMessage("V1." + std::to_string(kVersion));
+      if (Menu* active = rootMenu.getActiveMenu()) active->setMessage("V1." + std::to_string(networkgame::kProtocolVersion));
     }
     return;
   }

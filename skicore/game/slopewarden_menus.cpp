@@ -82,8 +82,9 @@ void SlopeWarden::buildMenus() {
   Menu* newGame = new Menu(&rootMenu);
   Menu* networkGame = new Menu(&rootMenu);
   Menu* join = new Menu(networkGame);
-  lobby = std::make_unique<Menu>(networkGame);
+  lobby = std::make_unique<Lobby>(networkGame);
   lobby->setTitle(kLobbyTitle);
+  lobby->setPlayers(&players);
   Menu* options = new Menu(&rootMenu);
   Menu* player = new Menu(options);
   Menu* video = new Menu(options);
@@ -93,8 +94,8 @@ void SlopeWarden::buildMenus() {
   Menu* clearHighscore = new Menu(highscore);
   Menu* quit = new Menu(&rootMenu);
   quit->setTitle(kQuitTitle);
-  for (Menu* menu : {&rootMenu, newGame, networkGame, join, lobby.get(), options, player, video, credits, highscore,
-                     clearHighscore, quit})
+  for (Menu* menu : {&rootMenu, newGame, networkGame, join, static_cast<Menu*>(lobby.get()), options, player, video,
+                     credits, highscore, clearHighscore, quit})
     menu->setCallback(menuForwarder);
 
   rootMenu.addSubmenu(kNewGameTitle, newGame);

@@ -7,6 +7,8 @@
 #include "platform/random.h"
 #include "skicore/racers/bot.h"
 #include "skicore/racers/printablename.h"
+#include "skicore/racers/remoteplayer.h"
+#include "skicore/game/networkgame.h"
 #include "skicore/world/rock.h"
 #include "skicore/game/slopewarden.h"
 #include "skicore/racers/stylepoints.h"
@@ -19,7 +21,6 @@ constexpr float kPi = 3.1415927f;
 constexpr float kCountdownSeconds = 5.0f;
 constexpr unsigned kObstaclesPerRace = 100;
 constexpr unsigned kBotsPerRace = 5;
-constexpr size_t kMaxPlayers = 8;
 constexpr float kFigureSegments = 10.0f;
 
 // The obstacle area, and the bands along the axes through the summit that
@@ -109,8 +110,11 @@ void SlopeWarden::startRace() {
   pendingRotation = kCountdownCameraTurn;
 
   // The labels follow day and night through the game's own colour.
-  for (auto& player : players)
+  for (auto& player : players) {
     if (player->getPlayerType() == PlayerType::Bot) static_cast<Bot&>(*player).setLabelColor(&labelColor);
+    if (player->getPlayerType() == PlayerType::Remote)
+      static_cast<RemotePlayer&>(*player).setLabelColor(&labelColor);
+  }
 }
 
 void SlopeWarden::placePlayers(float angle) {
@@ -156,10 +160,10 @@ void SlopeWarden::createObstacles(unsigned count) {
 }
 
 void SlopeWarden::addBots(unsigned count) {
-  if (count == 0 || players.size() >= kMaxPlayers) return;
+  if (count == 0 || players.size() >= networkgame::kMaxPlayers) return;
   // Read once for all of them: the draws that pick the names stay per bot.
   const BotNameList names = readBotNameList(kBotNameFile);
-  for (unsigned n = 0; n < count && players.size() < kMaxPlayers; ++n) {
+  for (unsigned n = 0; n < count && players.size() < networkgame::kMaxPlayers; ++n) {
     auto created = std::make_unique<Bot>(names);
     Bot& bot = *created;
     bot.setAvatarSegments(kFigureSegments);
@@ -181,4 +185,19 @@ void SlopeWarden::addBots(unsigned count) {
     std::clog << "Neuer KI-Spieler \"" << printableName(bot.getName()) << "\"\n";
     bot.stop(0.0f);
   }
+}
+
+// Like every racer in the menu, a new one stands until the race starts. The
+// callers keep to the limit already (the host turns a client away, a client
+// refuses a message that would pass it); a full game adds nobody and gives -1.
+int32_t SlopeWarden::addLanPlayer() {
+  if (players.size() >= networkgame::kMaxPlayers) return -1;
+  auto created = std::make_unique<RemotePlayer>();
+  created->setAvatarSegments(kFigureSegments);
+  created->stop(0.0f);
+  players.push_back(std::move(created));
+  startClocks.push_back(0);
+  results.push_back(0.0);
+  stylePoints.push_back(std::make_unique<StylePoints>());
+  return static_cast<int32_t>(players.size() - 1);
 }

@@ -51,6 +51,7 @@ void SlopeWarden::tick() {
   glPopMatrix();
 
   if (flags & flagNetwork) sendPlayerStates(frameTime);
+  connections.tick(frameTime, (flags & flagServer) != 0);
   drawOverlay();
 }
 
@@ -148,6 +149,8 @@ void SlopeWarden::drawGateArrow(Vector3 p, Vector3 gatePosition) {
 }
 
 void SlopeWarden::tickMenu() {
+  // A client's labels follow the discipline and daytime the host's messages set.
+  if (lobby) lobby->setMode(flags & Lobby::kModeMask);
   rotateCamera(0.0f, kSpinDegreesPerSecond * frameTime, 0.0f);
   drawMenuBackground();
   // The background's turn about the vertical stays on the matrix for the

@@ -19,6 +19,8 @@ enum class PlayerType { Local = 1, Remote = 2, Bot = 4 };
 class Player : public WorldObject {
  public:
   static constexpr float kMaxSpeed = 55.5f;
+  // The vertical speed of a fully charged jump; negative is upward.
+  static constexpr float kFullCharge = -15.0f;
 
   Player();
   ~Player() override;
@@ -74,8 +76,6 @@ class Player : public WorldObject {
   bool takeJumped();
 
  protected:
-  static constexpr float kFullCharge = -15.0f;
-
   // Takes over another racer: its figure (as the same type), motion, name and
   // lobby state. The timers start afresh.
   Player(const Player& other);

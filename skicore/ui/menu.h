@@ -57,6 +57,7 @@ class Menu {
   void setTitle(const std::string& text) { title = text; }
   std::string getTitle() const { return title; }
   void setMessage(const std::string& text) { message = text; }
+  std::string getMessage() const { return message; }
   void setCallback(MenuCallback function) { callback = function; }
 
   // True when this menu or any menu below it is shown.

@@ -1,14 +1,29 @@
 # The real game binary, started in a run directory laid out for it, on the
 # Xvfb display the tests run under.
 find_package(X11 REQUIRED)
-add_executable(app_snowvale_smoke ${CMAKE_CURRENT_LIST_DIR}/snowvale_smoke.cpp)
-target_link_libraries(app_snowvale_smoke PRIVATE testsupport_gl X11::X11 util)
-target_compile_definitions(app_snowvale_smoke PRIVATE
-  SNOWVALE_BINARY="$<TARGET_FILE:snowvale>"
-  SNOWVALE_NAMELIST="${CMAKE_SOURCE_DIR}/data/namelist.txt"
-  SNOWVALE_TEXTURE_DIR="${SNOWVALE_RUN_DIR}/textures")
-add_dependencies(app_snowvale_smoke snowvale game_data)
-add_test(NAME app.snowvale_smoke COMMAND app_snowvale_smoke)
-set_tests_properties(app.snowvale_smoke PROPERTIES
-  ENVIRONMENT "${SNOWVALE_TEST_ENVIRONMENT}"
-  TIMEOUT 300)
+add_library(apptest_support STATIC ${CMAKE_CURRENT_LIST_DIR}/game_process.cpp ${CMAKE_CURRENT_LIST_DIR}/x_display.cpp)
+target_link_libraries(apptest_support PUBLIC testsupport X11::X11 util)
+
+# One program that starts the game: app_<name> from <name>.cpp, run as app.<name>.
+# The programs find the game's windows by their title on the one display, so
+# no two of them run at the same time; further resource locks may follow.
+function(add_game_process_test name timeout)
+  add_executable(app_${name} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${name}.cpp)
+  target_link_libraries(app_${name} PRIVATE apptest_support testsupport_gl)
+  target_compile_definitions(app_${name} PRIVATE
+    SNOWVALE_BINARY="$<TARGET_FILE:snowvale>"
+    SNOWVALE_NAMELIST="${CMAKE_SOURCE_DIR}/data/namelist.txt"
+    SNOWVALE_TEXTURE_DIR="${SNOWVALE_RUN_DIR}/textures")
+  add_dependencies(app_${name} snowvale game_data)
+  add_test(NAME app.${name} COMMAND app_${name})
+  set(locks snowvale_game_windows ${ARGN})
+  set_tests_properties(app.${name} PROPERTIES
+    ENVIRONMENT "${SNOWVALE_TEST_ENVIRONMENT}"
+    TIMEOUT ${timeout}
+    RESOURCE_LOCK "${locks}")
+endfunction()
+
+add_game_process_test(snowvale_smoke 300)
+# Three games on one display play a LAN game on the fixed port; the wait
+# for the port is part of its time.
+add_game_process_test(lan_game 1500 snowvale_port_2143)

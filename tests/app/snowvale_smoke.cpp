@@ -6,36 +6,30 @@
 // A second run has its console on a pipe, as "snowvale | tee log" does, and
 // starts a slalom with key presses sent to the window.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/app/day_sky.h"
+#include "tests/app/game_process.h"
 #include "tests/app/menu_background.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/temporary_home.h"
-
-// Last: Xlib defines macros (None, Bool, Status) that clash with other headers.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: it brings Xlib's macros.
+#include "tests/app/x_display.h"
 #include <X11/keysym.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using apptest::Clock;
+using apptest::Console;
+using apptest::GameProcess;
+using apptest::RunDirectory;
+using apptest::XConnection;
 using std::chrono::seconds;
 
 constexpr char kWindowTitle[] = "OpenGL Snowvale 2005";
@@ -46,224 +40,6 @@ constexpr int kWindowHeight = 600;
 // Generous: the sanitizer build renders in software several times slower.
 constexpr seconds kLoadTimeout{120};
 constexpr seconds kStepTimeout{30};
-
-// bin/ holds the names of the computer racers, textures/ whatever the build
-// has made of them; the game finds both relative to bin/.
-class RunDirectory {
- public:
-  RunDirectory() {
-    fs::create_directories(bin());
-    fs::create_directories(folder_.file("textures"));
-    fs::copy_file(SNOWVALE_NAMELIST, bin() + "/namelist.txt");
-    if (fs::is_directory(SNOWVALE_TEXTURE_DIR)) {
-      for (const auto& entry : fs::directory_iterator(SNOWVALE_TEXTURE_DIR))
-        fs::copy_file(entry.path(), folder_.file("textures") + "/" + entry.path().filename().string());
-    }
-  }
-  std::string bin() const { return folder_.file("bin"); }
-
- private:
-  testsupport::TemporaryFolder folder_;
-};
-
-// Where the game's console goes: standard output alone on a pseudo-terminal,
-// as on a console, or standard output and error together into one pipe.
-enum class Console { terminal, pipe };
-
-// The game with its console read as it is written.
-class GameProcess {
- public:
-  GameProcess(const std::string& binary, const std::string& workingDirectory, Console console = Console::terminal) {
-    termios raw{};
-    cfmakeraw(&raw);  // no newline translation: the bytes as written
-    int terminal = -1;
-    if (console == Console::terminal) {
-      if (openpty(&master_, &terminal, nullptr, &raw, nullptr) != 0) return;
-    } else {
-      int ends[2];
-      if (pipe(ends) != 0) return;
-      master_ = ends[0];
-      terminal = ends[1];
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(terminal, STDOUT_FILENO);
-      if (console == Console::pipe) dup2(terminal, STDERR_FILENO);
-      close(terminal);
-      close(master_);
-      if (chdir(workingDirectory.c_str()) == 0) execl(binary.c_str(), "snowvale", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(terminal);
-  }
-
-  ~GameProcess() {
-    if (pid_ > 0 && !hasExited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-
-  GameProcess(const GameProcess&) = delete;
-  GameProcess& operator=(const GameProcess&) = delete;
-
-  bool isStarted() const { return pid_ > 0; }
-  const std::string& output() const { return output_; }
-
-  // Reads standard output until it contains text, the output ends or the
-  // time is up.
-  bool waitForOutput(const std::string& text, seconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (output_.find(text) == std::string::npos) {
-      if (isOutputClosed_ || Clock::now() > deadline) return false;
-      readSome(100);
-    }
-    return true;
-  }
-
-  // The exit status once the process has ended and its output is read, or -1.
-  int waitForExit(seconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (!isOutputClosed_ && Clock::now() < deadline) readSome(100);
-    while (Clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        hasExited_ = true;
-        return status;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
-
- private:
-  void readSome(int timeoutMs) {
-    pollfd fd{master_, POLLIN, 0};
-    if (poll(&fd, 1, timeoutMs) <= 0) return;
-    char buffer[4096];
-    const ssize_t count = read(master_, buffer, sizeof buffer);
-    if (count > 0) {
-      output_.append(buffer, static_cast<size_t>(count));
-    } else if (count == 0 || errno != EINTR) {
-      isOutputClosed_ = true;  // a pseudo-terminal reports EIO once the game has closed it
-    }
-  }
-
-  int master_ = -1;
-  pid_t pid_ = -1;
-  bool hasExited_ = false;
-  bool isOutputClosed_ = false;
-  std::string output_;
-};
-
-class XConnection {
- public:
-  XConnection() : display_(XOpenDisplay(nullptr)) {}
-  ~XConnection() {
-    if (display_) XCloseDisplay(display_);
-  }
-  XConnection(const XConnection&) = delete;
-  XConnection& operator=(const XConnection&) = delete;
-
-  bool isOpen() const { return display_ != nullptr; }
-
-  // The mapped top-level window with that title, or 0 when none appears in time.
-  Window findWindow(const std::string& title, seconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
-      if (Window window = findMappedTopLevel(title)) return window;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return 0;
-  }
-
-  XWindowAttributes attributes(Window window) {
-    XWindowAttributes result{};
-    XGetWindowAttributes(display_, window, &result);
-    return result;
-  }
-
-  // The window's pixels as RGB bytes, row 0 at the top.
-  std::vector<uint8_t> grab(Window window, int width, int height) {
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    XImage* image = XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (!image) return {};
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const unsigned long pixel = XGetPixel(image, x, y);
-        uint8_t* out = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        out[0] = channel(pixel, image->red_mask);
-        out[1] = channel(pixel, image->green_mask);
-        out[2] = channel(pixel, image->blue_mask);
-      }
-    }
-    XDestroyImage(image);
-    return rgb;
-  }
-
-  // A key pressed and released in the window, as the X server reports a
-  // keyboard; time stamps keep rising so that no release looks like a repeat.
-  void tapKey(Window window, KeySym key) {
-    for (int type : {KeyPress, KeyRelease}) {
-      XEvent event{};
-      event.xkey.type = type;
-      event.xkey.display = display_;
-      event.xkey.window = window;
-      event.xkey.root = DefaultRootWindow(display_);
-      event.xkey.time = keyTime_ += 100;
-      event.xkey.same_screen = True;
-      event.xkey.keycode = XKeysymToKeycode(display_, key);
-      XSendEvent(display_, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-      XFlush(display_);
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-  }
-
-  // What a window manager sends when the user closes the window.
-  void requestClose(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window, False, NoEventMask, &event);
-    XFlush(display_);
-  }
-
- private:
-  Window findMappedTopLevel(const std::string& title) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-      char* name = nullptr;
-      if (XFetchName(display_, children[i], &name) && name) {
-        if (title == name && attributes(children[i]).map_state == IsViewable) found = children[i];
-        XFree(name);
-      }
-    }
-    if (children) XFree(children);
-    return found;
-  }
-
-  static uint8_t channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0) return 0;
-    int shift = 0;
-    while (!((mask >> shift) & 1)) ++shift;
-    const unsigned long value = (pixel & mask) >> shift;
-    const unsigned long top = mask >> shift;
-    return static_cast<uint8_t>(value * 255 / top);
-  }
-
-  Display* display_;
-  Time keyTime_ = 1000;
-};
 
 // The mountain under the sky of whichever daytime the game found on the
 // local clock, and the black FPS text in the sky.
@@ -285,7 +61,7 @@ bool showsMenuBackground(const std::vector<uint8_t>& picture) {
 }
 
 TEST(Snowvale, ShowsTheMenuOverTheMountainAndQuitsThroughSaveWhenTheWindowCloses) {
-  RunDirectory run;
+  RunDirectory run(SNOWVALE_NAMELIST, SNOWVALE_TEXTURE_DIR);
   testsupport::TemporaryHome home;
   GameProcess game(SNOWVALE_BINARY, run.bin());
   ASSERT_TRUE(game.isStarted());
@@ -332,6 +108,14 @@ TEST(Snowvale, ShowsTheMenuOverTheMountainAndQuitsThroughSaveWhenTheWindowCloses
   EXPECT_EQ(output.find(goodbye), output.size() - goodbye.size()) << "said goodbye twice:\n" << output;
 }
 
+// A key pressed and released in the window, held long enough for a frame.
+void tapKey(XConnection& x, Window window, unsigned long key) {
+  x.pressKey(window, key);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  x.releaseKey(window, key);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
 // Lines "Neues Gate auf (x/y/z)" with three numbers, whole and in one piece.
 int countGateLines(const std::string& output) {
   const std::string text = "Neues Gate auf (";
@@ -353,9 +137,9 @@ int countGateLines(const std::string& output) {
 // Before the lines of the console were flushed, a pipe saw nothing until the
 // game ended, and standard output came after the error lines written later.
 TEST(Snowvale, ThroughAPipeEveryLineArrivesWhileItRunsInTheOrderWritten) {
-  RunDirectory run;
+  RunDirectory run(SNOWVALE_NAMELIST, SNOWVALE_TEXTURE_DIR);
   testsupport::TemporaryHome home;
-  GameProcess game(SNOWVALE_BINARY, run.bin(), Console::pipe);
+  GameProcess game(SNOWVALE_BINARY, run.bin(), "", Console::pipe);
   ASSERT_TRUE(game.isStarted());
   ASSERT_TRUE(game.waitForOutput("Fertig!\n\n", kLoadTimeout)) << "nothing arrived while loading:\n" << game.output();
   // The missing configuration is reported on the error stream while the game
@@ -368,11 +152,11 @@ TEST(Snowvale, ThroughAPipeEveryLineArrivesWhileItRunsInTheOrderWritten) {
   const Window window = x.findWindow(kWindowTitle, kStepTimeout);
   ASSERT_NE(window, 0u) << "no window titled " << kWindowTitle;
   // "Neues Spiel", then its third entry, "Slalom".
-  x.tapKey(window, XK_Return);
+  tapKey(x, window, XK_Return);
   ASSERT_TRUE(game.waitForOutput("Callback from Menu: OpenGL Snowvale 2005\tIndex: 0\n", kStepTimeout)) << game.output();
-  x.tapKey(window, XK_Down);
-  x.tapKey(window, XK_Down);
-  x.tapKey(window, XK_Return);
+  tapKey(x, window, XK_Down);
+  tapKey(x, window, XK_Down);
+  tapKey(x, window, XK_Return);
   ASSERT_TRUE(game.waitForOutput("Callback from Menu: Neues Spiel\tIndex: 2\n", kStepTimeout)) << game.output();
   ASSERT_TRUE(game.waitForOutput("Starte Slalom Abfahrt...\n", kStepTimeout)) << game.output();
 

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "tests/support/gl_window.h"
+#include "tests/support/test_environment.h"
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -19,6 +20,7 @@ extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr
 
 // main of every *_gltest program: the window exists before the first test.
 int main(int argc, char** argv) {
+  testsupport::useTestEnvironment();
   ::testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   testsupport::openGlWindow();

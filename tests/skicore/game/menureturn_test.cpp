@@ -57,4 +57,22 @@ TEST(MenuReturn, StandInsAreNamedInParentheses) {
   for (const auto& [name, isStandIn] : cases) EXPECT_EQ(menureturn::isStandInName(name), isStandIn) << name;
 }
 
+// "(" + name is cut to 29 characters, so a stand-in's name has at most 30.
+TEST(MenuReturn, AStandInIsTheLostClientsNameCutToFitInParentheses) {
+  const std::string name28(28, 'a');
+  const std::string name40 = std::string(28, 'b') + "cdefghijklmn";
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "()"},
+      {"Mara", "(Mara)"},
+      {name28, "(" + name28 + ")"},
+      {name28 + "x", "(" + name28 + ")"},
+      {name40, "(" + std::string(28, 'b') + ")"},
+  };
+  for (const auto& [lost, standIn] : cases) {
+    EXPECT_EQ(menureturn::standInName(lost), standIn) << lost;
+    EXPECT_LE(menureturn::standInName(lost).size(), 30u);
+    EXPECT_TRUE(menureturn::isStandInName(menureturn::standInName(lost))) << lost;
+  }
+}
+
 }  // namespace

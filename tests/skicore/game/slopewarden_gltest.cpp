@@ -68,7 +68,11 @@ class ProbeMenu : public Menu {
   std::vector<float> drawnUnder;
 };
 
-class SlopeWardenTest : public skicoretest::GameTest {};
+class SlopeWardenTest : public skicoretest::GameTest {
+ protected:
+  // Probe obstacles count their deletions here, also those in TearDown.
+  int deletions = 0;
+};
 
 TEST_F(SlopeWardenTest, StartUpSaysWhatItLoadsAndEndsInTheMainMenu) {
   shell::setWindowSize(1024, 768);
@@ -296,7 +300,6 @@ TEST_F(SlopeWardenTest, AcceleratingAPlayerPastTheListDoesNothing) {
 // below y = 0 everywhere), and the natural pitch of about 16.7 degrees is raised to 40.
 TEST_F(SlopeWardenTest, TheChaseCameraLooksDownOnTheViewedRacerFromBehind) {
   startGame();
-  int deletions = 0;
   game->obstacles.push_back(std::make_unique<ProbeObstacle>(&deletions));
   auto& probe = static_cast<ProbeObstacle&>(*game->obstacles.back());
   Bot& viewed = addBot("Anna");
@@ -331,7 +334,6 @@ TEST_F(SlopeWardenTest, ReturningToTheMenuDeletesTheCourseAndTheObstacles) {
   glEndList();
   game->gateListBase = base;
   for (int i = 0; i < 3; ++i) game->gates.push_back(std::make_unique<Gate>(i == 0));
-  int deletions = 0;
   for (int i = 0; i < 4; ++i) game->obstacles.push_back(std::make_unique<ProbeObstacle>(&deletions));
   {
     testsupport::CapturedStreams quiet;

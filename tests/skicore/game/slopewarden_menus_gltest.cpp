@@ -13,57 +13,18 @@
 #include "skicore/racers/player.h"
 #include "skicore/game/slopewarden.h"
 #include "skicore/game/windowsize.h"
-#include "tests/skicore/game/game_fixture.h"
+#include "tests/skicore/game/menu_game_fixture.h"
 #include "tests/skicore/ui/menu_picture.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/gl_window.h"
 
 namespace {
 
-std::unique_ptr<SlopeWarden>* currentGame = nullptr;
-void forwardToCurrentGame(Menu* menu, unsigned index) { (*currentGame)->menuCallback(menu, index); }
+using skicoretest::labelsOf;
+using MenuTreeTest = skicoretest::MenuGameTest;
 
 int exitCode = -1;
 void recordExit(int code) { exitCode = code; }
-
-std::vector<std::string> labelsOf(const Menu& menu) {
-  std::vector<std::string> labels;
-  for (unsigned i = 0; const MenuItem* entry = menu.getEntry(i); ++i) labels.push_back(entry->getLabel());
-  return labels;
-}
-
-// The tree with every menu calling the game, as the shell sets it up.
-class MenuTreeTest : public skicoretest::GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    currentGame = &game;
-    SlopeWarden::setMenuForwarder(forwardToCurrentGame);
-  }
-
-  void TearDown() override {
-    SlopeWarden::setMenuForwarder(nullptr);
-    GameTest::TearDown();
-  }
-
-  Menu* shown() { return game->rootMenu.getActiveMenu(); }
-
-  // Chooses the entries one after the other, each in the menu then shown.
-  Menu* choose(std::initializer_list<unsigned> path) {
-    testsupport::CapturedStreams quiet;
-    for (unsigned index : path) shown()->select(index);
-    return shown();
-  }
-
-  // From the main menu, as after start-up.
-  Menu* chooseFromTop(std::initializer_list<unsigned> path) {
-    game->rootMenu.close();
-    game->rootMenu.open();
-    return choose(path);
-  }
-
-  std::string label(unsigned index) { return shown()->getEntry(index)->getLabel(); }
-};
 
 using Labels = std::vector<std::string>;
 
@@ -79,13 +40,14 @@ TEST_F(MenuTreeTest, TheTreeHoldsEveryMenuWithItsTitleParentAndEntries) {
     Labels labels;
   };
   const Labels credits(kCreditsLines.begin(), kCreditsLines.end());
+  const Labels lobby = {"Start ", "Beenden", "Bot erstellen", "Spieltyp: Freestyle", "Uhrzeit: Tag  "};
   const Case cases[] = {
       {{}, "OpenGL Snowvale 2005", nullptr, {"Neues Spiel", "Netzwerkspiel", "Optionen", "Ende"}},
       {{0}, "Neues Spiel", "OpenGL Snowvale 2005", {"Freestyle", "Downhill", "Slalom", "Uhrzeit: ???", "Abbrechen"}},
       {{1}, "Netzwerkspiel", "OpenGL Snowvale 2005", {"Erstellen", "Teilnehmen", "Abbrechen"}},
-      {{1, 0}, "Lobby", "Netzwerkspiel", {}},
+      {{1, 0}, "Lobby", "Netzwerkspiel", lobby},
       {{1, 1}, "Teilnehmen", "Netzwerkspiel", {"IP-Adresse: 127.0.0.1", "Verbinden", "Abbrechen"}},
-      {{1, 1, 1}, "Lobby", "Netzwerkspiel", {}},
+      {{1, 1, 1}, "Lobby", "Netzwerkspiel", lobby},
       {{2}, "Optionen", "OpenGL Snowvale 2005", {"Spieler", "Video", "Credits", "Highscore", "Fertig"}},
       {{2, 0},
        "Spieler",

@@ -1,0 +1,163 @@
+#include "net/connectiontable.h"
+
+#include <algorithm>
+#include <cassert>
+#include <iostream>
+#include <utility>
+
+#include "net/packets.h"
+#include "net/rawpacket.h"
+
+namespace {
+
+template <typename List, typename Value>
+bool holds(const List& list, const Value& value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+template <typename List, typename Value>
+void eraseAll(List& list, const Value& value) {
+  list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+}  // namespace
+
+void ConnectionTable::addConnection(int32_t id) {
+  connections_.push_back({id, 0.0f, {}, nextHandle_++});
+  lost_ = false;
+}
+
+int32_t ConnectionTable::removeConnection(unsigned index) {
+  if (index >= connections_.size()) return -1;
+  const Connection& gone = connections_[index];
+  const int32_t id = gone.id;
+  eraseAll(closeNow_, gone.handle);
+  eraseAll(closeAfterFlush_, gone.handle);
+  connections_.erase(connections_.begin() + index);
+  return id;
+}
+
+void ConnectionTable::enqueue(int32_t n, std::unique_ptr<Packet> packet) {
+  const int32_t id = mapPlayerNum(n);
+  if (isBroadcast(id)) {
+    // A connection waiting for its farewell to go out would never empty its
+    // queue while something went to everybody in every frame.
+    for (Connection& connection : connections_) {
+      if (!isFlushing(connection.handle)) connection.queue.push_back(std::make_unique<RawPacket>(*packet));
+    }
+    return;
+  }
+  const int index = find(id);
+  if (index >= 0) connections_[index].queue.push_back(std::move(packet));
+}
+
+MessageBlock ConnectionTable::popPacket(unsigned index) {
+  if (!hasPackets(index)) return {};
+  auto& queue = connections_[index].queue;
+  MessageBlock bytes = queue.front()->takeBuffer();
+  queue.pop_front();
+  return bytes;
+}
+
+bool ConnectionTable::hasPackets(unsigned index) const {
+  return index < connections_.size() && !connections_[index].queue.empty();
+}
+
+void ConnectionTable::scheduleClose(int32_t n) {
+  const int index = find(mapPlayerNum(n));
+  if (index >= 0) closeNow(connections_[index].handle);
+}
+
+void ConnectionTable::scheduleCloseAll() {
+  for (const Connection& connection : connections_) closeNow(connection.handle);
+}
+
+void ConnectionTable::closeAfterFlush(int32_t n) {
+  const int index = find(mapPlayerNum(n));
+  if (index < 0) return;
+  const Handle handle = connections_[index].handle;
+  if (!isFlushing(handle)) closeAfterFlush_.push_back(handle);
+}
+
+unsigned ConnectionTable::popScheduledClose() {
+  if (closeNow_.empty()) return 0;
+  const int index = findHandle(closeNow_.front());
+  closeNow_.erase(closeNow_.begin());
+  assert(index >= 0);  // a removed connection takes its closes along
+  return static_cast<unsigned>(index);
+}
+
+void ConnectionTable::renameId(int32_t oldId, int32_t newId) {
+  const int index = find(oldId);
+  if (index >= 0) connections_[index].id = newId;
+}
+
+unsigned ConnectionTable::indexOf(int32_t id) const {
+  const int index = find(id);
+  return index >= 0 ? static_cast<unsigned>(index) : 0;
+}
+
+void ConnectionTable::resetIdleTimer(int32_t id) {
+  const int index = find(id);
+  if (index >= 0) connections_[index].idleTime = 0.0f;
+}
+
+int32_t ConnectionTable::mapPlayerNum(int32_t n) const {
+  if (n == 0) return ownNum_;
+  if (n == ownNum_) return 0;
+  return n;
+}
+
+void ConnectionTable::tick(float dt, bool isServer) {
+  for (unsigned index = 0; index < connections_.size(); ++index) {
+    Connection& connection = connections_[index];
+    connection.idleTime += dt;
+    if (connection.idleTime > kIdleTimeout && !isFlushing(connection.handle)) timeOut(index, isServer);
+  }
+  closeFlushed();
+}
+
+int ConnectionTable::find(int32_t id) const {
+  for (std::size_t i = 0; i < connections_.size(); ++i)
+    if (connections_[i].id == id) return static_cast<int>(i);
+  return -1;
+}
+
+int ConnectionTable::findHandle(Handle handle) const {
+  for (std::size_t i = 0; i < connections_.size(); ++i)
+    if (connections_[i].handle == handle) return static_cast<int>(i);
+  return -1;
+}
+
+bool ConnectionTable::isFlushing(Handle handle) const { return holds(closeAfterFlush_, handle); }
+
+void ConnectionTable::closeNow(Handle handle) {
+  if (!holds(closeNow_, handle)) closeNow_.push_back(handle);
+}
+
+// The farewell goes to this very connection, whatever its id, and only once:
+// the timer keeps growing while the connection waits to close.
+void ConnectionTable::timeOut(unsigned index, bool isServer) {
+  Connection& connection = connections_[index];
+  closeAfterFlush_.push_back(connection.handle);
+  auto farewell = std::make_unique<ErrorPacket>();
+  farewell->set(0, kTimeOutError);
+  connection.queue.push_back(std::move(farewell));
+  if (!isServer) lost_ = true;
+  std::clog << "Connection timed out! Socket: " << index << " // PlayerNum: " << connection.id << "\n";
+}
+
+// A removed entry's place is taken by the last, which is looked at next.
+void ConnectionTable::closeFlushed() {
+  for (std::size_t k = 0; k < closeAfterFlush_.size();) {
+    const int index = findHandle(closeAfterFlush_[k]);
+    assert(index >= 0);  // a removed connection takes its closes along
+    if (!connections_[index].queue.empty()) {
+      ++k;
+      continue;
+    }
+    closeNow(closeAfterFlush_[k]);
+    closeAfterFlush_[k] = closeAfterFlush_.back();
+    closeAfterFlush_.pop_back();
+  }
+}

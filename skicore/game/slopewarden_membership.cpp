@@ -1,0 +1,217 @@
+// Who takes part in a network game: the host's welcome of a new client, its
+// removal, renumbering and replacement, a client's loss of its host, network
+// errors, readiness and the way back to single play.
+#include <iostream>
+#include <string>
+
+#include "net/packets.h"
+#include "skicore/game/makepacket.h"
+#include "skicore/game/menureturn.h"
+#include "skicore/game/networkgame.h"
+#include "skicore/game/slopewarden.h"
+#include "skicore/racers/bot.h"
+#include "skicore/racers/player.h"
+#include "skicore/racers/stylepoints.h"
+
+namespace {
+
+constexpr int32_t kEveryone = ConnectionTable::kBroadcast;
+// Connections turned away get the first free id from here up: no player has one.
+constexpr int32_t kFirstTurnedAwayId = ConnectionTable::kBroadcast + 1;
+constexpr char kConnectionLostText[] = "Verbindung verloren!";
+
+int32_t disciplineValue(uint32_t flags) {
+  if (flags & flagFreestyle) return flagFreestyle;
+  if (flags & flagDownhill) return flagDownhill;
+  return 0;
+}
+
+}  // namespace
+
+// The welcome's order matters: the client counts the players it is told
+// about before it learns its own number, and withdraws its readiness only
+// once it knows that number.
+bool SlopeWarden::createPlayer() {
+  if (isNetworkServer() && (flags & flagLobby)) {
+    if (players.size() >= networkgame::kMaxPlayers) {
+      turnAwayConnection();
+      return true;
+    }
+    const int32_t discipline = disciplineValue(flags);
+    if (discipline == 0) return false;
+    std::clog << "createPlayer() in Servermode, sending playerNum ";
+    const int32_t l = addLanPlayer();
+    connections.addConnection(l);
+    connections.enqueue(l, makePacket<AddPlayersPacket>(0, l));
+    connections.enqueue(l, makePacket<PlayerNumPacket>(l));
+    std::clog << l << "\n";
+    connections.enqueue(l, makePacket<GameTypePacket>(0, discipline));
+    sendTimeOfDay(l);
+    for (int32_t i = 0; i < l; ++i) {
+      connections.enqueue(l, playerInfoPacket(static_cast<unsigned>(i)));
+      connections.enqueue(l, makePacket<ReadyPacket>(i, players[i]->isReady()));
+      // Only remote players have a connection: the host and the bots get nothing.
+      connections.enqueue(i, makePacket<AddPlayersPacket>(0, 1));
+    }
+    return true;
+  }
+  // A client has exactly one connection, the one to its host.
+  if (isNetworkClient() && (flags & flagLobby)) {
+    if (connections.hasConnections()) return false;
+    connections.addConnection(0);
+    std::clog << "createPlayer() in Client-Mode, not sending playerNum\n";
+    return true;
+  }
+  std::clog << "client wants to connect, but server is closed\n";
+  return false;
+}
+
+// The connection is taken only to tell the peer why it cannot join; it
+// closes once that has gone out.
+void SlopeWarden::turnAwayConnection() {
+  int32_t id = kFirstTurnedAwayId;
+  while (connections.contains(id)) ++id;
+  connections.addConnection(id);
+  connections.enqueue(id, makePacket<ErrorPacket>(0, static_cast<int32_t>(networkgame::kServerFull)));
+  connections.closeAfterFlush(id);
+  std::clog << "Server full! sent to client\n";
+}
+
+void SlopeWarden::onConnectionLost(unsigned connection) {
+  const int32_t id = connections.removeConnection(connection);
+  if (!(flags & flagServer)) {
+    returnToSinglePlay();
+    return;
+  }
+  if (id < 0 || id >= ConnectionTable::kBroadcast) return;  // none, or one being turned away
+  const unsigned index = static_cast<unsigned>(id);
+  if (index >= players.size() || players[index]->getPlayerType() != PlayerType::Remote) {
+    std::clog << "lost connection " << connection << " names no remote player: " << id << "\n";
+    return;
+  }
+  if (flags & flagLobby) {
+    removePlayerAt(index);
+    renumberPlayers(index);
+  } else {
+    replaceByStandIn(index);
+  }
+}
+
+// A computer racer finishes the race in the lost client's place, under its
+// name in parentheses; the return to the lobby removes it again.
+void SlopeWarden::replaceByStandIn(unsigned index) {
+  const Player& lost = *players[index];
+  auto standIn = std::make_unique<Bot>(lost);
+  standIn->setMode((flags & flagDownhill) ? Bot::kDownhill : Bot::kFreestyle);
+  if (lost.isStopped()) standIn->stop(0.0f);
+  standIn->setName(menureturn::standInName(lost.getName()));
+  standIn->setReady(true);
+  standIn->setStylePoints(stylePoints[index].get());
+  standIn->setLabelColor(&labelColor);
+  players[index] = std::move(standIn);
+  sendPlayerInfo(index);
+  sendReady(index);
+}
+
+// A client that lost its host, or any machine that has left the network game.
+// An unasked loss and an error shown a moment ago (on the lobby's parent) end
+// there with their text; the text is set after the return to the menu, which
+// would clear it. A player who left by choice stays in the menu they chose.
+void SlopeWarden::returnToSinglePlay() {
+  Menu* back = lobby ? lobby->getParent() : nullptr;
+  std::string text;
+  if (connections.isLost()) {
+    text = networkgame::errorText(networkgame::kTimeOut);
+  } else if (flags & flagNetwork) {
+    text = kConnectionLostText;
+  } else if (back) {
+    text = back->getMessage();
+  }
+  if (isPlaying()) resetToMenu();
+  resetToSinglePlayer();
+  flags = flagMenu;
+  setDayNightFromClock();
+  if (back && !text.empty()) {
+    lobby->close();
+    rootMenu.close();
+    back->open();
+    back->setMessage(text);
+  }
+  connections.setOwnNum(0);
+}
+
+void SlopeWarden::showNetworkError(int code) {
+  if (flags & flagServer) return;
+  flags &= ~static_cast<uint32_t>(flagNetwork | flagLobby);
+  setDayNightFromClock();
+  if (!networkgame::isKnownError(code))
+    std::cerr << "\t*** Fehler! ***\nunbekannter Netzwerkfehler: " << code << "\n\n";
+  if (!lobby) return;
+  Menu* back = lobby->getParent();
+  lobby->close();
+  if (!back) return;
+  back->open();
+  back->setMessage(networkgame::errorText(code));
+}
+
+void SlopeWarden::resetToSinglePlayer() {
+  players.resize(1);
+  players[0]->setReady(false);
+  startClocks.assign(1, 0);
+  results.assign(1, 0.0);
+  stylePoints.clear();
+  stylePoints.push_back(std::make_unique<StylePoints>());
+  viewedPlayer = 0;
+}
+
+// A remote player leaves through its connection: once the farewell has gone
+// out it closes, and onConnectionLost removes the player.
+bool SlopeWarden::kickPlayer(unsigned index) {
+  if (index == 0 || index >= players.size()) return false;
+  const PlayerType type = players[index]->getPlayerType();
+  if (type == PlayerType::Remote) {
+    const int32_t id = static_cast<int32_t>(index);
+    if (!isNetworkServer() || !connections.contains(id)) return false;
+    connections.enqueue(id, makePacket<ErrorPacket>(0, static_cast<int32_t>(networkgame::kRemovedByHost)));
+    connections.closeAfterFlush(id);
+    return true;
+  }
+  if (type != PlayerType::Bot) return false;
+  removePlayerAt(index);
+  renumberPlayers(index);
+  return true;
+}
+
+// The racer behind a removed one would otherwise be viewed in its place, or
+// none at all past the end.
+void SlopeWarden::removePlayerAt(unsigned index) {
+  players.erase(players.begin() + index);
+  stylePoints.erase(stylePoints.begin() + index);
+  startClocks.erase(startClocks.begin() + index);
+  results.erase(results.begin() + index);
+  viewedPlayer = 0;
+}
+
+// Ascending, so that no renamed id meets one not yet renamed. A renumbered
+// client answers its new number as on joining, with its looks and version.
+void SlopeWarden::renumberPlayers(unsigned removedIndex) {
+  for (unsigned k = removedIndex; k < players.size(); ++k) {
+    const int32_t number = static_cast<int32_t>(k);
+    if (connections.contains(number + 1)) {
+      connections.renameId(number + 1, number);
+      connections.enqueue(number, makePacket<PlayerNumPacket>(number));
+    } else {
+      sendPlayerInfo(k);
+    }
+    sendReady(k);
+  }
+  connections.enqueue(kEveryone, makePacket<RemovePlayersPacket>(0, 1));
+  sendPlayerInfo(0);
+}
+
+bool SlopeWarden::allPlayersReady() const {
+  for (const auto& player : players) {
+    if (!player->isReady() && player->getPlayerType() != PlayerType::Bot) return false;
+  }
+  return true;
+}

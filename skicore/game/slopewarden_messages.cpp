@@ -1,0 +1,212 @@
+// The receiving end of the protocol: one message at a time, from the network
+// manager, connection by connection and oldest first.
+//
+// The header names the player in the host's numbering. The host trusts a
+// client only with its own player: it takes the state messages
+// (A B F L M N P R V) from the connection of the player they name, the
+// keep-alive for the connection it came on, and nothing that only the host
+// may say (C D G I J K O Q T U). Every field is read and checked in
+// readPeerMessage before any of it is used.
+#include <cstring>
+#include <iostream>
+
+#include "net/packets.h"
+#include "net/rawpacket.h"
+#include "skicore/game/makepacket.h"
+#include "skicore/game/networkgame.h"
+#include "skicore/game/peermessage.h"
+#include "skicore/game/slopewarden.h"
+#include "skicore/racers/player.h"
+#include "skicore/racers/stylepoints.h"
+#include "skicore/world/worldobject.h"
+
+namespace {
+
+constexpr char kGetReadyText[] = "Bitte auf Bereit wechseln!";
+
+bool isOneOf(char letter, const char* letters) { return letter != 0 && std::strchr(letters, letter) != nullptr; }
+
+// What the host passes on from one client to the others; collisions it
+// decides alone and never takes from a client.
+bool isRelayed(char letter) { return isOneOf(letter, "ABFLMNPV"); }
+// A change of the lobby, after which a client confirms its readiness again.
+bool changesLobby(char letter) { return isOneOf(letter, "IJKO"); }
+// About one player, which must be the sender's own.
+bool isPlayerState(char letter) { return isOneOf(letter, "ABFLMNPRV"); }
+
+}  // namespace
+
+void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
+  const PeerMessage message = readPeerMessage(block);
+  if (message.letter == 0) {
+    std::clog << "message refused: " << message.refusal << "\n";
+    return;
+  }
+  const int32_t n = connections.mapPlayerNum(message.header);
+  if (static_cast<uint32_t>(n) >= players.size()) {
+    std::clog << "playerNum from Server is too high! "
+              << "max: " << (players.size() - 1) << " // received: " << n << " // Prot_ID: " << message.letter << "\n";
+    return;
+  }
+  std::clog << "prot: " << message.letter << "\n";
+  // The keep-alive counts for the connection it came on, whatever it names:
+  // a client sends its first ones before it knows its number.
+  if (message.letter == 'S') {
+    connections.resetIdleTimer(connections.idAt(connection));
+    return;
+  }
+
+  const bool isServer = (flags & flagServer) != 0;
+  if (isServer && !acceptsFromClient(message.letter, n, connection)) {
+    std::clog << "ignored " << message.letter << " for player " << n << " from connection " << connection << "\n";
+    return;
+  }
+  if (!message.isAccepted()) {
+    std::clog << "refused " << message.letter << ": " << message.refusal << "\n";
+    return;
+  }
+  const unsigned index = static_cast<unsigned>(n);
+  if (!applyMessage(message, index)) return;
+  if (isServer && isRelayed(message.letter)) relayToClients(block, n);
+  if (!isServer && changesLobby(message.letter) && connections.mapPlayerNum(0) != 0) {
+    players[0]->setReady(false);
+    sendReady(0);
+  }
+}
+
+// Ids are unique on the host, and a turned-away connection's id names no player.
+bool SlopeWarden::acceptsFromClient(char letter, int32_t n, unsigned connection) const {
+  if (letter == 'E') return true;
+  return isPlayerState(letter) && connections.idAt(connection) == n;
+}
+
+bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
+  Player& p = *players[index];
+  switch (m.letter) {
+    case 'A':
+      p.setSpeed(m.speed);
+      // Player::turn, not turnPlayer: the racer's yaw, heading and figure
+      // follow, and no camera or style points turn with it.
+      p.turn(m.yaw - p.getYaw());
+      return true;
+    case 'B': p.setPosition(m.position); return true;
+    case 'C': return applyCollision(m, index);
+    case 'D':
+      obstacleSeed = m.seed;
+      startAngle = m.angle;
+      startRace();
+      return true;
+    case 'F': applyPlayerInfo(m, p); return true;
+    case 'G': return takePlayerNumber(index);
+    case 'I': return addAnnouncedPlayers(m.count);
+    case 'J': return removeRemotePlayers(m.count);
+    case 'K':
+      if (m.value == static_cast<int32_t>(flagDownhill) || m.value == static_cast<int32_t>(flagFreestyle)) {
+        flags &= ~static_cast<uint32_t>(flagDownhill | flagFreestyle | flagSlalom);
+        flags |= static_cast<uint32_t>(m.value);
+      }
+      return true;
+    case 'L': stylePoints[index]->addPoints(m.score - stylePoints[index]->getScore()); return true;
+    case 'M': results[index] = m.time; return true;
+    case 'N': p.applyBoost(m.boost); return true;
+    case 'O':
+      if (m.value == static_cast<int32_t>(flagNight)) {
+        flags |= flagNight;
+      } else {
+        flags &= ~static_cast<uint32_t>(flagNight);
+      }
+      applyDayNight();
+      return true;
+    case 'P': p.setReady(m.isReady); return true;
+    case 'Q': showNetworkError(m.value); return true;
+    case 'R':
+      // Only the host checks versions: a client has nobody to turn away.
+      if ((flags & flagServer) && m.value < networkgame::kProtocolVersion) {
+        connections.enqueue(static_cast<int32_t>(index),
+                            makePacket<ErrorPacket>(0, static_cast<int32_t>(networkgame::kWrongVersion)));
+        connections.closeAfterFlush(static_cast<int32_t>(index));
+      }
+      return true;
+    case 'T': resetToMenu(); return true;
+    case 'U':
+      if (!players[0]->isReady() && lobby) lobby->setMessage(kGetReadyText);
+      return true;
+    case 'V':
+      p.setHeading(m.heading);
+      p.setAirHeading(m.airHeading);
+      return true;
+    default: return true;  // E: nothing but the log line
+  }
+}
+
+bool SlopeWarden::applyCollision(const PeerMessage& m, unsigned index) {
+  Player& p = *players[index];
+  if (m.kind == static_cast<uint8_t>(ObjectKind::Obstacle)) {
+    if (static_cast<uint32_t>(m.other) >= obstacles.size()) {
+      std::clog << "refused C: obstacle " << m.other << " of " << obstacles.size() << "\n";
+      return false;
+    }
+    p.crash(obstacles[static_cast<unsigned>(m.other)]->getPosition());
+    return true;
+  }
+  const int32_t other = connections.mapPlayerNum(m.other);
+  if (static_cast<uint32_t>(other) >= players.size()) {
+    std::clog << "refused C: player " << other << " of " << players.size() << "\n";
+    return false;
+  }
+  Player& q = *players[static_cast<unsigned>(other)];
+  p.crash(q.getPosition());
+  q.crash(p.getPosition());  // where the first crash has put p
+  return true;
+}
+
+// Only what changed: every new colour rebuilds the figure's list.
+void SlopeWarden::applyPlayerInfo(const PeerMessage& m, Player& player) {
+  player.setName(m.name);
+  if (static_cast<int32_t>(player.getAvatar().getType()) != m.figureType) player.toggleAvatar();
+  for (int i = 0; i < 6; ++i) {
+    const int mask = PeerMessage::kColorMasks[i];
+    if (!(player.getAvatar().getColor(mask) == m.colors[i])) player.getAvatar().setColor(m.colors[i], mask);
+  }
+}
+
+// The new number is the host's index of this client: never the host's own,
+// never the broadcast id.
+bool SlopeWarden::takePlayerNumber(unsigned number) {
+  if (number == 0 || number >= networkgame::kMaxPlayers) {
+    std::clog << "refused G: player number " << number << "\n";
+    return false;
+  }
+  const int32_t n = static_cast<int32_t>(number);
+  connections.renameId(connections.mapPlayerNum(0), n);
+  connections.setOwnNum(n);
+  sendPlayerInfo(0);
+  connections.enqueue(0, makePacket<VersionPacket>(connections.mapPlayerNum(0), networkgame::kProtocolVersion));
+  std::cout << "Playernum from Server received: " << n << "\n";
+  return true;
+}
+
+bool SlopeWarden::addAnnouncedPlayers(int32_t count) {
+  if (players.size() + static_cast<uint32_t>(count) > networkgame::kMaxPlayers) {
+    std::clog << "refused I: " << count << " more players than a game holds\n";
+    return false;
+  }
+  for (int32_t i = 0; i < count; ++i) addLanPlayer();
+  return true;
+}
+
+// Player 0 is this machine's own racer, so the removals stop at it at the latest.
+bool SlopeWarden::removeRemotePlayers(int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (players.back()->getPlayerType() != PlayerType::Remote) return false;
+    removePlayerAt(static_cast<unsigned>(players.size() - 1));
+  }
+  return true;
+}
+
+void SlopeWarden::relayToClients(const MessageBlock& block, int32_t n) {
+  for (unsigned i = 0; i < players.size(); ++i) {
+    if (players[i]->getPlayerType() != PlayerType::Remote || static_cast<int32_t>(i) == n) continue;
+    connections.enqueue(static_cast<int32_t>(i), std::make_unique<RawPacket>(block));
+  }
+}

@@ -1,0 +1,80 @@
+// The state every machine sends at fixed intervals: its keep-alive, and the
+// speed, directions, position, style points and finish time of the racers it
+// is in charge of (the host: everyone but the remote players; a client: its
+// own racer).
+#include "net/packets.h"
+#include "skicore/game/makepacket.h"
+#include "skicore/game/slopewarden.h"
+#include "skicore/racers/player.h"
+#include "skicore/racers/stylepoints.h"
+
+namespace {
+
+constexpr int32_t kEveryone = ConnectionTable::kBroadcast;
+
+constexpr float kSpeedPeriod = 0.05f;
+constexpr float kDirectionPeriod = 0.2f;
+constexpr float kPositionPeriod = 0.2f;
+constexpr float kStylePointsPeriod = 0.5f;
+constexpr float kKeepAlivePeriod = 3.0f;
+
+// A due timer starts again from 0, not from what it ran over, so a kind of
+// message goes out at most once a frame, and every frame when the frames are
+// slower than its period.
+bool isDue(float& timer, float dt, float period) {
+  timer += dt;
+  if (timer < period) return false;
+  timer = 0.0f;
+  return true;
+}
+
+}  // namespace
+
+void SlopeWarden::sendPlayerStates(float dt) {
+  if (!connections.hasConnections()) return;
+  if (isDue(keepAliveTimer, dt, kKeepAlivePeriod))
+    connections.enqueue(kEveryone, makePacket<KeepAlivePacket>(hostPlayerNumber(0)));
+  if (flags & flagLobby) return;
+
+  const bool isSpeedDue = isDue(speedTimer, dt, kSpeedPeriod);
+  const bool isDirectionDue = isDue(directionTimer, dt, kDirectionPeriod);
+  const bool isPositionDue = isDue(positionTimer, dt, kPositionPeriod);
+  const bool isStylePointsDue = isDue(stylePointsTimer, dt, kStylePointsPeriod);
+  const unsigned inCharge = (flags & flagServer) ? static_cast<unsigned>(players.size()) : 1;
+  for (unsigned i = 0; i < inCharge; ++i) {
+    if (players[i]->getPlayerType() == PlayerType::Remote) continue;
+    if (isSpeedDue) sendSpeed(i);
+    if (isDirectionDue) sendDirections(i);
+    if (isPositionDue) sendPosition(i);
+    if (isStylePointsDue) sendStylePoints(i);
+    if ((flags & flagFinished) && results[i] != 0.0) sendFinishTime(i);
+  }
+}
+
+void SlopeWarden::sendSpeed(unsigned index) {
+  const Player& player = *players[index];
+  if (player.isStopped()) return;
+  connections.enqueue(kEveryone, makePacket<SpeedPacket>(hostPlayerNumber(index), player.getSpeed(), player.getYaw()));
+}
+
+void SlopeWarden::sendDirections(unsigned index) {
+  const Player& player = *players[index];
+  if (player.isStopped()) return;
+  connections.enqueue(
+      kEveryone, makePacket<DirectionPacket>(hostPlayerNumber(index), player.getHeading(), player.getAirHeading()));
+}
+
+void SlopeWarden::sendPosition(unsigned index) {
+  const Player& player = *players[index];
+  if (player.isStopped()) return;
+  connections.enqueue(kEveryone, makePacket<PositionPacket>(hostPlayerNumber(index), player.getPosition()));
+}
+
+void SlopeWarden::sendStylePoints(unsigned index) {
+  connections.enqueue(kEveryone,
+                      makePacket<StylePointsPacket>(hostPlayerNumber(index), stylePoints[index]->getScore()));
+}
+
+void SlopeWarden::sendFinishTime(unsigned index) {
+  connections.enqueue(kEveryone, makePacket<FinishTimePacket>(hostPlayerNumber(index), results[index]));
+}

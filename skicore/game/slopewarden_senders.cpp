@@ -1,0 +1,62 @@
+// The messages that tell the other machines of an event. Every message names its player in the host's
+// numbering.
+#include "net/packets.h"
+#include "skicore/game/makepacket.h"
+#include "skicore/game/slopewarden.h"
+#include "skicore/racers/player.h"
+
+namespace {
+
+constexpr int32_t kEveryone = ConnectionTable::kBroadcast;
+
+}  // namespace
+
+int32_t SlopeWarden::hostPlayerNumber(unsigned index) const {
+  return connections.mapPlayerNum(static_cast<int32_t>(index));
+}
+
+void SlopeWarden::sendReady(unsigned index) {
+  if (index >= players.size()) return;
+  connections.enqueue(kEveryone, makePacket<ReadyPacket>(hostPlayerNumber(index), players[index]->isReady()));
+}
+
+void SlopeWarden::sendPlayerInfo(unsigned index) {
+  if (index < players.size()) connections.enqueue(kEveryone, playerInfoPacket(index));
+}
+
+std::unique_ptr<Packet> SlopeWarden::playerInfoPacket(unsigned index) const {
+  const Player& player = *players[index];
+  const Avatar& figure = player.getAvatar();
+  return makePacket<PlayerInfoPacket>(hostPlayerNumber(index), player.getName(), static_cast<int32_t>(figure.getType()),
+                                      figure.getColor(BodyPart::kHair), figure.getColor(BodyPart::kSkin),
+                                      figure.getColor(BodyPart::kJacket), figure.getColor(BodyPart::kGloves),
+                                      figure.getColor(BodyPart::kTrousers), figure.getColor(BodyPart::kShoes));
+}
+
+// Only the host decides collisions, and on the host a player's number is its index.
+void SlopeWarden::sendCollision(unsigned playerIndex, unsigned otherIndex, int kind) {
+  connections.enqueue(kEveryone,
+                      makePacket<CollisionPacket>(static_cast<int32_t>(playerIndex), static_cast<int32_t>(otherIndex),
+                                                  static_cast<uint8_t>(kind)));
+}
+
+// The other machines replay the jump with the impulse it had here.
+void SlopeWarden::sendJump(unsigned index) {
+  if (index >= players.size()) return;
+  connections.enqueue(
+      kEveryone, makePacket<JumpPacket>(hostPlayerNumber(index), players[index]->getBoost() * Player::kFullCharge));
+}
+
+void SlopeWarden::sendRaceStart() {
+  connections.enqueue(kEveryone, makePacket<RaceStartPacket>(0, obstacleSeed, startAngle));
+}
+
+void SlopeWarden::sendAddPlayers(int32_t count) {
+  connections.enqueue(kEveryone, makePacket<AddPlayersPacket>(0, count));
+}
+
+void SlopeWarden::sendBackToLobby() { connections.enqueue(kEveryone, makePacket<BackToLobbyPacket>(0)); }
+
+void SlopeWarden::sendTimeOfDay(int32_t destination) {
+  connections.enqueue(destination, makePacket<TimeOfDayPacket>(0, static_cast<int32_t>(flags & flagNight)));
+}

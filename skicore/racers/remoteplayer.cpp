@@ -1,0 +1,6 @@
+#include "skicore/racers/remoteplayer.h"
+
+void RemotePlayer::draw() {
+  drawNameLabel(labelColor);
+  Player::draw();
+}

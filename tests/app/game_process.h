@@ -1,0 +1,64 @@
+#pragma once
+// The real game binary run the way a player does: in a run directory with
+// bin/namelist.txt and textures/, with a home of its own, on the display the
+// tests run under, its standard output read as it is written.
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/support/temporary_home.h"
+
+namespace apptest {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::seconds;
+
+// bin/ holds the names of the computer racers, textures/ whatever the build
+// has made of them; the game finds both relative to bin/.
+class RunDirectory {
+ public:
+  RunDirectory(const std::string& nameList, const std::string& textureDirectory);
+  std::string bin() const { return folder_.file("bin"); }
+
+ private:
+  testsupport::TemporaryFolder folder_;
+};
+
+// Where the game's console goes: standard output alone, or with the error
+// stream, on a pseudo-terminal as on a console; or both streams into one pipe,
+// as "snowvale | tee log" gives them.
+enum class Console { terminal, terminalWithErrors, pipe };
+
+// The game with its console read as it is written. An empty home keeps the
+// test's own.
+class GameProcess {
+ public:
+  GameProcess(const std::string& binary, const std::string& workingDirectory, const std::string& home = "",
+              Console console = Console::terminal);
+  ~GameProcess();
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  bool isStarted() const { return pid_ > 0; }
+  const std::string& output() const { return output_; }
+
+  // Reads standard output until it contains text at or after position from,
+  // the output ends or the time is up.
+  bool waitForOutput(const std::string& text, seconds timeout, size_t from = 0);
+  // Reads what has arrived so far, waiting at most timeoutMs for something.
+  void readSome(int timeoutMs);
+  // The exit status once the process has ended and its output is read, or -1.
+  int waitForExit(seconds timeout);
+  // Ends the process at once, as a crash or a pulled plug would.
+  void kill();
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool hasExited_ = false;
+  bool isOutputClosed_ = false;
+  std::string output_;
+};
+
+}  // namespace apptest

@@ -1,0 +1,342 @@
+// A LAN game of real processes: the game binary three times on one display,
+// a host and two clients, each with a home of its own, played from the menus
+// by keys typed into their windows. The host adds a computer racer and starts
+// a downhill race; every machine builds the same obstacles, reaches the
+// finish and lists the same players. In a second race a client is killed and
+// the host's computer racer "(name)" races on in its place; then the host is
+// killed and the remaining client is back in its menu with
+// "Verbindung verloren!".
+//
+// The games use the fixed port 2143 on 127.0.0.1, so the test holds the
+// machine-wide port lock; CTest's time-out bounds the wait for it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/game_process.h"
+#include "tests/support/game_port_lock.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/temporary_home.h"
+// Last: these bring Xlib's macros.
+#include <X11/keysym.h>
+
+#include "tests/app/x_display.h"
+
+namespace {
+
+using apptest::Clock;
+using apptest::GameProcess;
+using apptest::RunDirectory;
+using apptest::XConnection;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr char kWindowTitle[] = "OpenGL Snowvale 2005";
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 600;
+// Generous: three games render in software at once, several times slower
+// in the sanitizer build. A downhill race takes one to two minutes.
+constexpr seconds kLoadTimeout{180};
+constexpr seconds kStepTimeout{60};
+constexpr seconds kRaceTimeout{420};
+constexpr int kStartAttempts = 40;
+// Long enough for a frame of each game: in a race keys count only while held.
+constexpr milliseconds kRaceKeyHold{600};
+
+// "Verbindung verloren!" lights some 1500 pixels, nothing else there any.
+constexpr int kStatusLinePixels = 100;
+
+constexpr char kHostName[] = "Jana";
+constexpr char kFirstGuestName[] = "Tobias";
+constexpr char kSecondGuestName[] = "Lena";
+
+// The status line of a menu of three entries stands where a fourth would,
+// indented and half a line lower; it is drawn in the title's colour, whatever
+// the lighting makes of it. In window pixels: the title's band, then the
+// line below three entries.
+int statusLinePixelsInTitleColour(const std::vector<uint8_t>& rgb) {
+  if (rgb.empty()) return 0;
+  auto at = [&](int column, int row) { return &rgb[(static_cast<size_t>(row) * kWindowWidth + column) * 3]; };
+  std::map<std::vector<uint8_t>, int> titleColours;
+  for (int row = 55; row < 92; ++row)
+    for (int column = 330; column < 550; ++column) ++titleColours[{at(column, row), at(column, row) + 3}];
+  // The sky is the most common colour of the title band, the title's the next.
+  std::vector<std::pair<int, std::vector<uint8_t>>> byCount;
+  for (const auto& [colour, count] : titleColours) byCount.push_back({count, colour});
+  std::sort(byCount.rbegin(), byCount.rend());
+  if (byCount.size() < 2) return 0;
+  const std::vector<uint8_t>& title = byCount[1].second;
+  int matching = 0;
+  for (int row = 278; row < 318; ++row)
+    for (int column = 100; column < 560; ++column)
+      if (std::equal(title.begin(), title.end(), at(column, row))) ++matching;
+  return matching;
+}
+
+// One player's machine: its home with the player's name in the settings,
+// the game process and its window.
+struct Machine {
+  Machine(const std::string& playerName, const RunDirectory& run)
+      : name(playerName), home(writeSettings(folder, playerName)), game(SNOWVALE_BINARY, run.bin(), home, apptest::Console::terminalWithErrors) {}
+
+  static std::string writeSettings(const testsupport::TemporaryFolder& folder, const std::string& playerName) {
+    std::ofstream(folder.file("snowvale.cfg")) << "Name=" << playerName << "\n";
+    return folder.path();
+  }
+
+  std::string name;
+  testsupport::TemporaryFolder folder;
+  std::string home;
+  GameProcess game;
+  Window window = 0;
+};
+
+class LanGame : public ::testing::Test {
+ protected:
+  // Starts the game and finds its window, told apart from the others' by
+  // being the one that is new.
+  Machine& start(const std::string& playerName) {
+    machines.push_back(std::make_unique<Machine>(playerName, run));
+    Machine& machine = *machines.back();
+    EXPECT_TRUE(waitFor(machine, "Fertig!\n\n", kLoadTimeout)) << machine.game.output();
+    machine.window = x.findWindow(kWindowTitle, kStepTimeout, windows);
+    windows.insert(machine.window);
+    return machine;
+  }
+
+  // Every game's output is read while waiting: a game whose terminal fills
+  // up stops at its next line.
+  bool waitFor(Machine& machine, const std::string& text, seconds timeout, size_t from = 0) {
+    const auto deadline = Clock::now() + timeout;
+    while (machine.game.output().find(text, from) == std::string::npos) {
+      if (Clock::now() > deadline) return false;
+      pump(milliseconds(20));
+    }
+    return true;
+  }
+
+  void pump(milliseconds duration) {
+    const auto end = Clock::now() + duration;
+    do {
+      for (auto& machine : machines) machine->game.readSome(5);
+    } while (Clock::now() < end);
+  }
+
+  // Keys one after the other, each held for a moment, as a player types them.
+  void type(Machine& machine, std::initializer_list<unsigned long> keys, milliseconds hold = milliseconds(100)) {
+    for (unsigned long key : keys) {
+      x.pressKey(machine.window, key);
+      pump(hold);
+      x.releaseKey(machine.window, key);
+      pump(milliseconds(100));
+    }
+  }
+
+  // Each machine's player report, asked of all at once: one line per player,
+  // "name:\tPos(x/y/z) Speed(v) Falling(v) ". Held over a few frames the key
+  // prints a report in each; the first counts.
+  std::vector<std::vector<std::string>> playerReports(const std::vector<Machine*>& asked) {
+    std::vector<size_t> from;
+    for (Machine* machine : asked) {
+      from.push_back(machine->game.output().size());
+      x.pressKey(machine->window, XK_r);
+    }
+    pump(kRaceKeyHold);
+    for (Machine* machine : asked) x.releaseKey(machine->window, XK_r);
+    std::vector<std::vector<std::string>> reports;
+    for (size_t i = 0; i < asked.size(); ++i) {
+      std::vector<std::string>& lines = reports.emplace_back();
+      if (!waitFor(*asked[i], " *** END ***", kStepTimeout, from[i])) continue;
+      const std::string& output = asked[i]->game.output();
+      std::istringstream report(output.substr(output.find("FULL PLAYER REPORT", from[i])));
+      std::string line;
+      std::getline(report, line);
+      while (std::getline(report, line) && line.rfind("Total Number", 0) != 0) lines.push_back(line);
+    }
+    return reports;
+  }
+
+  static std::string nameOf(const std::string& reportLine) {
+    std::string name = reportLine.substr(0, reportLine.find(":\t"));
+    const std::string stopped = " (stopped)";
+    if (name.size() > stopped.size() && name.compare(name.size() - stopped.size(), stopped.size(), stopped) == 0)
+      name.resize(name.size() - stopped.size());
+    return name;
+  }
+
+  static std::set<std::string> namesIn(const std::vector<std::string>& report) {
+    std::set<std::string> names;
+    for (const std::string& line : report) names.insert(nameOf(line));
+    return names;
+  }
+
+  // The host presses start until the race begins; before each press the
+  // clients say they are ready (a second Enter in case the first only
+  // cleared a request to get ready).
+  bool startRace(Machine& host, const std::vector<Machine*>& guests) {
+    const size_t from = host.game.output().size();
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+      for (Machine* guest : guests) type(*guest, {XK_Return, XK_Return});
+      pump(milliseconds(500));
+      type(host, {XK_Return});
+      if (waitFor(host, "Hindernisse erstellt", seconds(2), from)) return true;
+    }
+    return false;
+  }
+
+  // The three obstacle lines of the race started after from: how many, how
+  // many trees, how many rocks.
+  static std::string obstacleCount(const Machine& machine, size_t from) {
+    const std::string& output = machine.game.output();
+    const size_t found = output.find("Hindernisse erstellt", from);
+    const size_t rocks = output.find("davon Felsen", found);
+    if (found == std::string::npos || rocks == std::string::npos) return "";
+    const size_t begin = output.rfind('\n', found) + 1;
+    return output.substr(begin, output.find('\n', rocks) - begin);
+  }
+
+  // The picture of a machine's window, raised above the others first.
+  std::vector<uint8_t> grabRaised(Machine& machine) {
+    x.raise(machine.window);
+    pump(milliseconds(800));
+    return x.grab(machine.window, kWindowWidth, kWindowHeight);
+  }
+
+  void savePicture(const std::vector<uint8_t>& rgb, const std::string& name) {
+    if (!rgb.empty())
+      std::cout << "picture: " << testsupport::saveArtefactPng(name, kWindowWidth, kWindowHeight, rgb) << "\n";
+  }
+
+  // The machine's menu shows a status line. Its window goes to the corner of
+  // the screen that the GL tests' windows, at the top left, do not reach, and
+  // is grabbed until the line shows: a window mapped meanwhile may still
+  // cover part of it for a moment.
+  bool showsStatusLine(Machine& machine, const std::string& name) {
+    x.move(machine.window, x.screenWidth() - kWindowWidth, x.screenHeight() - kWindowHeight);
+    const auto deadline = Clock::now() + kStepTimeout;
+    std::vector<uint8_t> rgb;
+    bool isShown = false;
+    while (!isShown && Clock::now() < deadline) {
+      rgb = grabRaised(machine);
+      isShown = statusLinePixelsInTitleColour(rgb) > kStatusLinePixels;
+    }
+    savePicture(rgb, name);
+    return isShown;
+  }
+
+  testsupport::GamePortLock portLock;
+  RunDirectory run{SNOWVALE_NAMELIST, SNOWVALE_TEXTURE_DIR};
+  XConnection x;
+  std::set<Window> windows;
+  std::vector<std::unique_ptr<Machine>> machines;
+};
+
+TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
+  ASSERT_TRUE(portLock.isHeld());
+  ASSERT_TRUE(x.isOpen()) << "no X display";
+  Machine& host = start(kHostName);
+  Machine& first = start(kFirstGuestName);
+  Machine& second = start(kSecondGuestName);
+  for (Machine* machine : {&host, &first, &second}) ASSERT_NE(machine->window, 0u) << machine->name;
+  const std::vector<Machine*> guests = {&first, &second};
+
+  // "Netzwerkspiel", "Erstellen".
+  type(host, {XK_Down, XK_Return, XK_Return});
+  ASSERT_TRUE(waitFor(host, "successfully started!", kStepTimeout)) << host.game.output();
+  // "Netzwerkspiel", "Teilnehmen" with 127.0.0.1, "Verbinden"; each gets its number.
+  int number = 1;
+  for (Machine* guest : guests) {
+    type(*guest, {XK_Down, XK_Return, XK_Down, XK_Return, XK_Down, XK_Return});
+    ASSERT_TRUE(waitFor(*guest, "Playernum from Server received: " + std::to_string(number++), kStepTimeout))
+        << guest->game.output();
+  }
+  // "Bot erstellen", then the discipline: downhill. The clients hear of both.
+  size_t before = first.game.output().size();
+  type(host, {XK_Down, XK_Down, XK_Return});
+  ASSERT_TRUE(waitFor(host, "Neuer KI-Spieler", kStepTimeout));
+  type(host, {XK_Down, XK_Return, XK_Up, XK_Up, XK_Up});
+  for (Machine* guest : guests) ASSERT_TRUE(waitFor(*guest, "prot: K", kStepTimeout, before)) << guest->name;
+
+  std::vector<size_t> raceStart;
+  for (auto& machine : machines) raceStart.push_back(machine->game.output().size());
+  ASSERT_TRUE(startRace(host, guests)) << host.game.output();
+  for (size_t i = 0; i < machines.size(); ++i) {
+    Machine& machine = *machines[i];
+    ASSERT_TRUE(waitFor(machine, "Hindernisse erstellt", kStepTimeout, raceStart[i])) << machine.name;
+    EXPECT_NE(obstacleCount(machine, raceStart[i]), "");
+    EXPECT_EQ(obstacleCount(machine, raceStart[i]), obstacleCount(host, raceStart[0])) << machine.name;
+  }
+  // On the start circle that the host's start angle gives, in every list,
+  // asked during the countdown while everyone stands.
+  const std::vector<std::vector<std::string>> startReports = playerReports({&host, &first, &second});
+  std::map<std::string, std::string> hostPlaces;
+  for (const std::string& line : startReports[0]) hostPlaces[nameOf(line)] = line;
+  EXPECT_EQ(hostPlaces.size(), 4u);
+  for (size_t i = 1; i < startReports.size(); ++i) {
+    EXPECT_EQ(startReports[i].size(), hostPlaces.size());
+    for (const std::string& line : startReports[i]) EXPECT_EQ(line, hostPlaces[nameOf(line)]) << guests[i - 1]->name;
+  }
+
+  // Each machine's own racer crosses the finish; the result lists name the same four.
+  for (size_t i = 0; i < machines.size(); ++i) {
+    Machine& machine = *machines[i];
+    ASSERT_TRUE(waitFor(machine, machine.name + " was restarted.", kStepTimeout, raceStart[i])) << machine.name;
+    const size_t started = machine.game.output().find(machine.name + " was restarted.", raceStart[i]);
+    ASSERT_TRUE(waitFor(machine, machine.name + " has stopped.", kRaceTimeout, started))
+        << machine.game.output().substr(raceStart[i]);
+  }
+  const std::vector<std::vector<std::string>> finalReports = playerReports({&host, &first, &second});
+  for (size_t i = 1; i < finalReports.size(); ++i) EXPECT_EQ(namesIn(finalReports[i]), namesIn(finalReports[0]));
+  EXPECT_EQ(namesIn(finalReports[0]).size(), 4u);
+  for (auto& machine : machines) savePicture(grabRaised(*machine), "lan_results_" + machine->name);
+
+  // Back to the lobby once the clients are ready again, and a second race.
+  const size_t finished = first.game.output().size();
+  for (Machine* guest : guests) type(*guest, {XK_Return}, kRaceKeyHold);
+  for (int attempt = 0; attempt < kStartAttempts && !waitFor(first, "prot: T", seconds(1), finished); ++attempt)
+    type(host, {XK_Return}, kRaceKeyHold);
+  ASSERT_TRUE(waitFor(first, "prot: T", kStepTimeout, finished)) << host.game.output();
+  const size_t secondRace = host.game.output().size();
+  ASSERT_TRUE(startRace(host, guests));
+  ASSERT_TRUE(waitFor(host, std::string(kHostName) + " was restarted.", kStepTimeout, secondRace));
+
+  // A client gone mid-race: a computer racer takes its place and races on.
+  pump(milliseconds(3000));
+  first.game.kill();
+  const std::string standIn = "(" + std::string(kFirstGuestName) + ")";
+  ASSERT_TRUE(waitFor(host, "Loesche Spieler \"" + std::string(kFirstGuestName) + "\"", kStepTimeout, secondRace));
+  auto standInLine = [&] {
+    const std::vector<std::string> report = playerReports({&host})[0];
+    for (const std::string& line : report)
+      if (line.rfind(standIn, 0) == 0) return line;
+    return std::string();
+  };
+  const std::string earlier = standInLine();
+  pump(milliseconds(3000));
+  const std::string later = standInLine();
+  ASSERT_NE(earlier, "") << host.game.output().substr(secondRace);
+  EXPECT_NE(later, earlier) << "the stand-in moves on";
+
+  // The host gone: the remaining client is back in "Teilnehmen" with the news.
+  const size_t lost = second.game.output().size();
+  host.game.kill();
+  ASSERT_TRUE(waitFor(second, "Loesche Spieler \"" + std::string(kHostName) + "\"", kStepTimeout, lost));
+  EXPECT_TRUE(showsStatusLine(second, "lan_connection_lost")) << "no \"Verbindung verloren!\" under the entries";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

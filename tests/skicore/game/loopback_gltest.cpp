@@ -1,0 +1,228 @@
+// A real game object and its network manager over loopback, with a fake
+// peer at the other end: as a client joining the game, and as the server
+// that the game joins. Ports are the kernel's; every loop is bounded.
+#include <memory>
+
+#include "net/networkmanager.h"
+#include "tests/skicore/game/fake_peer.h"
+#include "tests/skicore/game/network_fixture.h"
+
+namespace skicoretest {
+namespace {
+
+using namespace wiretest;
+
+constexpr int kMaxPumps = 300;
+
+class LoopbackTest : public NetworkGameTest {
+ protected:
+  void TearDown() override {
+    manager.reset();
+    NetworkGameTest::TearDown();
+  }
+
+  // One frame as the shell runs it: the network first, then the game.
+  void pump() {
+    {
+      testsupport::CapturedStreams quiet;
+      manager->update();
+    }
+    frame(16);
+    managerConnections = manager->connectionCount();
+  }
+  FakePeer::Pump pumper() {
+    return [this] { pump(); };
+  }
+
+  void showLobby() {
+    game->rootMenu.close();
+    game->lobby->open();
+  }
+
+  void hostOnAnyPort() {
+    becomeHost();
+    showLobby();
+    manager = std::make_unique<NetworkManager>(game.get(), 0);
+    pump();
+    ASSERT_NE(manager->listeningPort(), 0);
+  }
+
+  FakePeer joinAsPeer() {
+    FakePeer peer(testsupport::connectToLoopback(manager->listeningPort()));
+    EXPECT_TRUE(peer.isConnected());
+    return peer;
+  }
+
+  // The game as a client in its lobby, connecting to a stand-in server on a
+  // port the kernel picked; the server's end of the connection, or none when
+  // the game did not connect.
+  FakePeer serveAClient() {
+    startNetworkGame();
+    uint16_t port = 0;
+    const platform::Socket listener = testsupport::listenOnFreePort(port);
+    game->flags = kClientLobby;
+    showLobby();
+    manager = std::make_unique<NetworkManager>(game.get(), port);
+    platform::Socket accepted;
+    for (int i = 0; i < kMaxPumps && !accepted.isOpen(); ++i) {
+      pump();
+      accepted = testsupport::acceptWithin(listener, 1);
+    }
+    return FakePeer(std::move(accepted));
+  }
+
+  std::unique_ptr<NetworkManager> manager;
+};
+
+// What the host's race looked like, for the client's to be compared with.
+struct RaceLayout {
+  int32_t seed = 0;
+  float angle = 0.0f;
+  std::vector<Vector3> obstacles;
+  std::vector<Vector3> racers;  // in the host's numbering
+};
+
+std::vector<Vector3> obstaclePositions(const SlopeWarden& game) {
+  std::vector<Vector3> positions;
+  for (const auto& obstacle : game.obstacles) positions.push_back(obstacle->getPosition());
+  return positions;
+}
+
+TEST_F(LoopbackTest, AClientJoinsTheHostAndBothBuildTheSameRace) {
+  RaceLayout hostRace;
+  {
+    hostOnAnyPort();
+    FakePeer client = joinAsPeer();
+    const auto number = client.expect('G', pumper(), kMaxPumps);
+    ASSERT_TRUE(number);
+    EXPECT_EQ(headerOf(*number), 1);
+    EXPECT_EQ(client.skipped, "I");
+    EXPECT_EQ(client.lettersUntilQuiet(pumper(), 5), "KOFP");
+
+    client.send(playerInfo(1, "Fremde", 0, kSomeColors));
+    client.send(version(1, 4));
+    client.send(ready(1, true));
+    for (int i = 0; i < kMaxPumps && !game->players[1]->isReady(); ++i) pump();
+    EXPECT_EQ(game->players[1]->getName(), "Fremde");
+    EXPECT_EQ(game->players[1]->getAvatar().getType(), kBoarderFigure);
+    EXPECT_TRUE(game->players[1]->isReady());
+    expectInvariants();
+
+    {
+      testsupport::CapturedStreams quiet;
+      game->startRace();
+    }
+    const auto start = client.expect('D', pumper(), kMaxPumps);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(int32At(*start, 5), game->obstacleSeed);
+    EXPECT_EQ(floatAt(*start, 9), game->startAngle);
+    hostRace = {game->obstacleSeed,
+                game->startAngle,
+                obstaclePositions(*game),
+                {game->players[0]->getPosition(), game->players[1]->getPosition()}};
+    expectInvariants();
+  }
+  manager.reset();
+
+  // The game as the client, number 1, of a stand-in server.
+  FakePeer server = serveAClient();
+  ASSERT_TRUE(server.isConnected());
+  for (const Bytes& message : {addPlayers(1), playerNum(1), gameType(flagDownhill), timeOfDay(0),
+                               playerInfo(0, "Gastgeber", 1, kSomeColors), ready(0, true)})
+    server.send(message);
+  const auto looks = server.expect('F', pumper(), kMaxPumps);
+  ASSERT_TRUE(looks);
+  EXPECT_EQ(headerOf(*looks), 1);
+  EXPECT_EQ(server.next(pumper(), kMaxPumps), version(1, 4));
+  EXPECT_EQ(server.next(pumper(), kMaxPumps), ready(1, false));  // after the discipline
+  EXPECT_EQ(server.next(pumper(), kMaxPumps), ready(1, false));  // after the daytime
+  EXPECT_EQ(game->connections.mapPlayerNum(0), 1);
+  ASSERT_EQ(game->players.size(), 2u);
+  EXPECT_EQ(game->players[1]->getName(), "Gastgeber");
+  EXPECT_TRUE(game->flags & flagDownhill);
+
+  server.send(raceStart(hostRace.seed, hostRace.angle));
+  for (int i = 0; i < kMaxPumps && (game->flags & flagMenu); ++i) pump();
+  ASSERT_FALSE(game->flags & flagMenu);
+  ASSERT_EQ(hostRace.obstacles.size(), 100u);
+  EXPECT_EQ(obstaclePositions(*game), hostRace.obstacles);
+  // The client stands where the host put player 1, the host where it put itself.
+  EXPECT_EQ(game->players[0]->getPosition(), hostRace.racers[1]);
+  EXPECT_EQ(game->players[1]->getPosition(), hostRace.racers[0]);
+  expectInvariants();
+}
+
+TEST_F(LoopbackTest, AKickedClientReadsWhyBeforeTheConnectionEnds) {
+  hostOnAnyPort();
+  FakePeer client = joinAsPeer();
+  ASSERT_TRUE(client.expect('G', pumper(), kMaxPumps));
+  client.lettersUntilQuiet(pumper(), 5);
+  {
+    testsupport::CapturedStreams quiet;
+    EXPECT_TRUE(game->kickPlayer(1));
+  }
+  EXPECT_EQ(client.expect('Q', pumper(), kMaxPumps), error(3));
+  EXPECT_TRUE(client.hasEnded(pumper(), kMaxPumps));
+  for (int i = 0; i < kMaxPumps && game->players.size() > 1; ++i) pump();
+  EXPECT_EQ(game->players.size(), 1u);
+  expectInvariants();
+}
+
+TEST_F(LoopbackTest, AClientWithAnOldVersionIsToldSoAndLetGo) {
+  hostOnAnyPort();
+  FakePeer client = joinAsPeer();
+  ASSERT_TRUE(client.expect('G', pumper(), kMaxPumps));
+  client.send(version(1, 3));
+  EXPECT_EQ(client.expect('Q', pumper(), kMaxPumps), error(2));
+  EXPECT_TRUE(client.hasEnded(pumper(), kMaxPumps));
+  for (int i = 0; i < kMaxPumps && game->players.size() > 1; ++i) pump();
+  EXPECT_EQ(game->players.size(), 1u);
+  expectInvariants();
+}
+
+// Two clients: what one says about itself reaches the other byte for byte,
+// and not itself.
+TEST_F(LoopbackTest, TheHostPassesAClientsStateToTheOthers) {
+  hostOnAnyPort();
+  FakePeer first = joinAsPeer();
+  ASSERT_TRUE(first.expect('G', pumper(), kMaxPumps));
+  first.lettersUntilQuiet(pumper(), 5);
+  FakePeer second = joinAsPeer();
+  ASSERT_TRUE(second.expect('G', pumper(), kMaxPumps));
+  second.lettersUntilQuiet(pumper(), 5);
+  EXPECT_EQ(first.lettersUntilQuiet(pumper(), 5), "I");
+
+  const Bytes move = position(2, Vector3(4.0f, -30.0f, 8.0f));
+  second.send(move);
+  EXPECT_EQ(first.expect('B', pumper(), kMaxPumps), move);
+  EXPECT_EQ(second.lettersUntilQuiet(pumper(), 5), "");
+  EXPECT_EQ(game->players[2]->getPosition(), Vector3(4.0f, -30.0f, 8.0f));
+  expectInvariants();
+}
+
+TEST_F(LoopbackTest, AClientWhoseServerClosesIsBackInTheMenuWithTheLoss) {
+  FakePeer server = serveAClient();
+  ASSERT_TRUE(server.isConnected());
+  Menu* back = game->lobby->getParent();
+  server = FakePeer();  // closes the server's end
+  for (int i = 0; i < kMaxPumps && (game->flags & flagNetwork); ++i) pump();
+  EXPECT_EQ(game->flags, static_cast<uint32_t>(flagMenu));
+  EXPECT_EQ(game->rootMenu.getActiveMenu(), back);
+  EXPECT_EQ(back->getMessage(), "Verbindung verloren!");
+  expectInvariants();
+}
+
+TEST_F(LoopbackTest, AClientThatFindsNoServerIsToldSo) {
+  startNetworkGame();
+  game->flags = kClientLobby;
+  showLobby();
+  Menu* back = game->lobby->getParent();
+  manager = std::make_unique<NetworkManager>(game.get(), testsupport::closedPort());
+  for (int i = 0; i < kMaxPumps && (game->flags & flagNetwork); ++i) pump();
+  EXPECT_EQ(game->rootMenu.getActiveMenu(), back);
+  EXPECT_EQ(back->getMessage(), "Fehler: Server nicht gefunden!");
+  expectInvariants();
+}
+
+}  // namespace
+}  // namespace skicoretest

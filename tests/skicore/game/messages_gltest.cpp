@@ -1,0 +1,254 @@
+// Messages fed straight to the game object in its three roles: the host, a
+// client that does not know its number yet, and a client with number 2.
+#include <memory>
+
+#include "skicore/world/rock.h"
+#include "tests/skicore/game/network_fixture.h"
+
+namespace skicoretest {
+namespace {
+
+using namespace wiretest;
+
+class MessagesTest : public NetworkGameTest {
+ protected:
+  // Every racer moving, so that speeds and crashes take.
+  void restartAll() {
+    testsupport::CapturedStreams quiet;
+    for (auto& player : game->players) player->restart(0.0f);
+  }
+};
+
+TEST_F(MessagesTest, AClientKeepsTheHostAtTheIndexOfItsOwnNumber) {
+  const struct {
+    int32_t ownNumber;
+    int32_t header;
+    unsigned movedIndex;
+  } cases[] = {
+      {2, 0, 2},  // the host's racer stands at the client's own number
+      {2, 2, 0},  // the client's own number names its own racer
+      {2, 3, 3}, {0, 0, 0}, {0, 1, 1},
+  };
+  for (const auto& c : cases) {
+    becomeClient(c.ownNumber, 4);
+    const Vector3 target(12.0f, -40.0f, 7.0f);
+    feed(position(c.header, target));
+    for (unsigned i = 0; i < 4; ++i)
+      EXPECT_EQ(game->players[i]->getPosition() == target, i == c.movedIndex)
+          << "own " << c.ownNumber << ", header " << c.header << ", index " << i;
+    expectInvariants();
+  }
+}
+
+// [host, bot, A, B, C]: B's speed goes to A and C, byte for byte, not back to
+// B and not to the bot, which has no connection.
+TEST_F(MessagesTest, TheHostTakesAClientsStateAndPassesItToTheOtherClients) {
+  becomeHost();
+  addBot("Anna");
+  join("A");
+  const int32_t b = join("B");
+  join("C");
+  restartAll();
+  const Bytes message = speed(b, 12.5f, 90.0f);
+  feed(message, 1);
+  EXPECT_EQ(game->players[b]->getSpeed(), 12.5f);
+  EXPECT_FLOAT_EQ(game->players[b]->getYaw(), 90.0f);
+  EXPECT_EQ(drain(0), std::vector<Bytes>{message});
+  EXPECT_EQ(drain(1), std::vector<Bytes>{});
+  EXPECT_EQ(drain(2), std::vector<Bytes>{message});
+  EXPECT_NE(log.find("prot: A\n"), std::string::npos);
+  expectInvariants();
+}
+
+TEST_F(MessagesTest, AClientWithdrawsItsReadinessAfterALobbyChangeOnceItKnowsItsNumber) {
+  const struct {
+    const char* name;
+    int32_t ownNumber;
+    Bytes message;
+    bool withdraws;
+  } cases[] = {
+      {"players added before the number", 0, addPlayers(1), false},
+      {"players added", 2, addPlayers(1), true},
+      {"players removed", 2, removePlayers(1), true},
+      {"discipline", 2, gameType(flagDownhill), true},
+      {"an unknown discipline", 2, gameType(8), true},
+      {"daytime", 2, timeOfDay(flagNight), true},
+      {"a position", 2, position(1, Vector3(1.0f, -2.0f, 3.0f)), false},
+      // More removals than remote racers: the rest stop at the local racer.
+      {"too many removed", 2, removePlayers(3), false},
+  };
+  for (const auto& c : cases) {
+    becomeClient(c.ownNumber, 3);
+    game->players[0]->setReady(true);
+    feed(c.message);
+    const std::vector<Bytes> sent = drain(0);
+    if (c.withdraws) {
+      EXPECT_EQ(sent, std::vector<Bytes>{ready(c.ownNumber, false)}) << c.name;
+      EXPECT_FALSE(game->players[0]->isReady()) << c.name;
+    } else {
+      EXPECT_TRUE(sent.empty()) << c.name;
+      EXPECT_TRUE(game->players[0]->isReady()) << c.name;
+    }
+    expectInvariants();
+  }
+}
+
+TEST_F(MessagesTest, TheHostsDisciplineAndDaytimeSetTheClientsFlags) {
+  becomeClient(2, 3);
+  feed(gameType(flagDownhill));
+  EXPECT_EQ(game->flags & (flagDownhill | flagFreestyle | flagSlalom), static_cast<uint32_t>(flagDownhill));
+  feed(gameType(8));
+  EXPECT_EQ(game->flags & (flagDownhill | flagFreestyle | flagSlalom), static_cast<uint32_t>(flagDownhill));
+  feed(gameType(flagFreestyle));
+  EXPECT_EQ(game->flags & (flagDownhill | flagFreestyle | flagSlalom), static_cast<uint32_t>(flagFreestyle));
+  feed(timeOfDay(flagNight));
+  EXPECT_TRUE(game->flags & flagNight);
+  EXPECT_EQ(game->labelColor, Color(0.0f, 0.5f, 1.0f));
+  feed(timeOfDay(7));
+  EXPECT_FALSE(game->flags & flagNight);
+}
+
+TEST_F(MessagesTest, RemovalsTakeTheLastRemoteRacersAndStopAtTheLocalOne) {
+  becomeClient(0, 3);
+  game->viewedPlayer = 2;
+  feed(removePlayers(3));
+  EXPECT_EQ(game->players.size(), 1u);
+  EXPECT_TRUE(drain(0).empty());
+  expectInvariants();
+
+  becomeClient(2, 4);
+  feed(removePlayers(1));
+  EXPECT_EQ(game->players.size(), 3u);
+  expectInvariants();
+}
+
+TEST_F(MessagesTest, AClientTakesTheNumberItIsGivenAndAnswersWithItsLooksAndVersion) {
+  becomeClient(0, 3);
+  game->players[0]->setName("Ida");
+  feed(playerNum(2));
+  EXPECT_EQ(game->connections.mapPlayerNum(0), 2);
+  EXPECT_TRUE(game->connections.contains(2));
+  const std::vector<Bytes> sent = drain(0);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].at(0), 'F');
+  EXPECT_EQ(headerOf(sent[0]), 2);
+  EXPECT_EQ(std::string(sent[0].begin() + 5, sent[0].begin() + 9), std::string("Ida\0", 4));
+  EXPECT_EQ(sent[1], version(2, 4));
+  EXPECT_EQ(out, "Playernum from Server received: 2\n");
+  expectInvariants();
+}
+
+TEST_F(MessagesTest, TheHostTurnsAnOldVersionAwayOnceItHasToldIt) {
+  for (int32_t clientVersion : {3, 4, 5}) {
+    becomeHost();
+    const int32_t a = join("A");
+    feed(version(a, clientVersion), 0);
+    if (clientVersion >= 4) {
+      EXPECT_TRUE(drain(0).empty()) << clientVersion;
+      continue;
+    }
+    EXPECT_EQ(drain(0), std::vector<Bytes>{error(2)});
+    testsupport::CapturedStreams quiet;
+    game->connections.tick(0.0f, true);
+    ASSERT_TRUE(game->connections.hasScheduledClose());
+    EXPECT_EQ(game->connections.popScheduledClose(), 0u);
+  }
+}
+
+// Kind 1 crashes both racers, the second away from where the first now is;
+// kind 4 only the racer named, away from the obstacle.
+TEST_F(MessagesTest, ACollisionWithARacerCrashesBothAndOneWithAnObstacleOnlyTheRacer) {
+  const Vector3 p1(10.0f, -20.0f, 0.0f);
+  const Vector3 p2(12.0f, -20.0f, 0.0f);
+  for (uint8_t kind : {1, 4}) {
+    becomeClient(0, 3);
+    game->obstacles.push_back(std::make_unique<Rock>());
+    game->obstacles.back()->setPosition(Vector3(10.0f, -20.0f, -3.0f));
+    restartAll();
+    for (unsigned i : {1u, 2u}) game->players[i]->setSpeed(5.0f);
+    game->players[1]->setPosition(p1);
+    game->players[2]->setPosition(p2);
+    feed(collision(1, kind == 1 ? 2 : 0, kind));
+    const Vector3 after1 = game->players[1]->getPosition();
+    const Vector3 after2 = game->players[2]->getPosition();
+    if (kind == 1) {
+      EXPECT_EQ(after1, Vector3(5.0f, -20.0f, 0.0f));
+      EXPECT_EQ(after2, Vector3(17.0f, -20.0f, 0.0f));
+    } else {
+      EXPECT_EQ(after1, Vector3(10.0f, -20.0f, 5.0f));
+      EXPECT_EQ(after2, p2);
+    }
+    EXPECT_EQ(game->players[1]->getSpeed(), 0.0f) << int(kind);
+  }
+}
+
+TEST_F(MessagesTest, ANumberBeyondThePlayerListIsRefusedWithTheLastIndex) {
+  becomeHost();
+  addBot("Anna");
+  const int32_t a = join("A");
+  for (int32_t header : {3, -1}) {
+    log.clear();
+    feed(position(header, Vector3(1.0f, 2.0f, 3.0f)), 0);
+    EXPECT_EQ(log,
+              "playerNum from Server is too high! max: 2 // received: " + std::to_string(header) + " // Prot_ID: B\n");
+  }
+  EXPECT_EQ(game->players[a]->getPosition(), Vector3());
+}
+
+TEST_F(MessagesTest, TheRaceStartsWithTheHostsSeedAndAngle) {
+  becomeClient(2, 3);
+  feed(raceStart(4711, 1.25f));
+  EXPECT_EQ(game->obstacleSeed, 4711);
+  EXPECT_EQ(game->startAngle, 1.25f);
+  EXPECT_FALSE(game->flags & flagMenu);
+  EXPECT_EQ(game->obstacles.size(), 100u);
+  feed(backToLobby());
+  EXPECT_TRUE(game->flags & flagMenu);
+  EXPECT_TRUE(game->flags & flagLobby);
+  EXPECT_TRUE(game->obstacles.empty());
+  expectInvariants();
+}
+
+TEST_F(MessagesTest, TheHostsRequestToGetReadyShowsOnlyToAClientNotReady) {
+  for (bool isReady : {false, true}) {
+    becomeClient(2, 3);
+    game->players[0]->setReady(isReady);
+    game->lobby->open();
+    feed(notReady());
+    EXPECT_EQ(game->lobby->getMessage(), isReady ? "" : "Bitte auf Bereit wechseln!");
+  }
+}
+
+TEST_F(MessagesTest, LooksNameTheRacerAndChangeItsFigureAndColours) {
+  becomeClient(2, 3);
+  const Color(&colors)[6] = kSomeColors;
+  ASSERT_EQ(game->players[1]->getAvatar().getType(), kCarverFigure);
+  feed(playerInfo(1, "Mara Lawine", kBoarderFigure, colors));
+  const Player& racer = *game->players[1];
+  EXPECT_EQ(racer.getName(), "Mara Lawine");
+  EXPECT_EQ(racer.getAvatar().getType(), kBoarderFigure);
+  const int masks[6] = {1, 2, 4, 16, 32, 64};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(racer.getAvatar().getColor(masks[i]), colors[i]) << masks[i];
+}
+
+TEST_F(MessagesTest, StateMessagesSetTheirRacer) {
+  becomeHost();
+  const int32_t a = join("A");
+  restartAll();
+  feed(directions(a, Vector3(0.0f, 0.0f, -2.0f), Vector3(3.0f, 0.0f, 0.0f)), 0);
+  feed(stylePoints(a, 1234), 0);
+  feed(finishTime(a, 61.5), 0);
+  feed(jump(a, -6.0f), 0);
+  feed(ready(a, true), 0);
+  const Player& racer = *game->players[a];
+  EXPECT_EQ(racer.getHeading(), Vector3(0.0f, 0.0f, -1.0f));
+  EXPECT_EQ(racer.getAirHeading(), Vector3(1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(game->stylePoints[a]->getScore(), 1234);
+  EXPECT_EQ(game->results[a], 61.5);
+  EXPECT_EQ(racer.getBoost(), -6.0f / Player::kFullCharge);
+  EXPECT_TRUE(racer.isReady());
+  expectInvariants();
+}
+
+}  // namespace
+}  // namespace skicoretest

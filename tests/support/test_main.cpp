@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/test_environment.h"
+
+// main of every *_test program.
+int main(int argc, char** argv) {
+  testsupport::useTestEnvironment();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
