@@ -19,6 +19,7 @@
 #include "imgkit/elementtype.h"
 #include "imgkit/imagefiles.h"
 #include "skicore/game/configfile.h"
+#include "tests/fuzz/network_seeds.h"
 #include "tests/imgkit/bad_bmp_files.h"
 #include "tests/imgkit/bad_meta_headers.h"
 #include "tests/imgkit/bmp_bytes.h"
@@ -243,5 +244,9 @@ int main(int argc, char** argv) {
   addMetaImageSeeds(SeedFolder(corpus, "metaimage"), folder);
   addConfigSeeds(SeedFolder(corpus, "configfile"));
   addNameSeeds(SeedFolder(corpus, "botnames"), argv[2]);
+  const SeedFolder messages(corpus, "peermessage");
+  for (const auto& [name, bytes] : fuzzsupport::peerMessageSeeds()) messages.add(name, bytes);
+  const SeedFolder stream(corpus, "packetstream");
+  for (const auto& [name, bytes] : fuzzsupport::packetStreamSeeds()) stream.add(name, bytes);
   return 0;
 }
