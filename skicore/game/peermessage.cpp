@@ -34,12 +34,16 @@ float wrappedYaw(float degrees) {
   return wrapped < 0.0f ? wrapped + kFullTurn : wrapped;
 }
 
-// A direction must have one: the zero vector has no angle to anything.
+// A direction must have one: the zero vector has no angle to anything. The
+// length is taken in double, where no float's square overflows or underflows:
+// in float, a component of 1e20 made the length infinite and the unit vector zero.
 bool readDirection(Vector3 v, Vector3& unit) {
-  if (!isFinite(v) || v.length() == 0.0f) return false;
-  unit = v;
-  unit.normalize();
-  return isFinite(unit);
+  if (!isFinite(v)) return false;
+  const double x = v.x, y = v.y, z = v.z;
+  const double length = std::sqrt(x * x + y * y + z * z);
+  if (length == 0.0) return false;
+  unit = Vector3(static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length));
+  return true;
 }
 
 template <typename PacketClass>

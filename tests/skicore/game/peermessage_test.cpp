@@ -90,6 +90,12 @@ TEST(PeerMessage, ValuesAreHeldInTheRangesHonestPlayReaches) {
   ASSERT_TRUE(turned.isAccepted());
   EXPECT_EQ(turned.heading, Vector3(0.0f, 0.0f, -1.0f));
   EXPECT_EQ(turned.airHeading, Vector3(0.0f, 1.0f, 0.0f));
+
+  // Squares of such components overflow and underflow a float.
+  const PeerMessage extreme = readPeerMessage(directions(1, Vector3(0.0f, -1.7e38f, 0.0f), Vector3(1e-40f, 0.0f, 0.0f)));
+  ASSERT_TRUE(extreme.isAccepted());
+  EXPECT_EQ(extreme.heading, Vector3(0.0f, -1.0f, 0.0f));
+  EXPECT_EQ(extreme.airHeading, Vector3(1.0f, 0.0f, 0.0f));
 }
 
 // The name field is 30 bytes, with or without a terminator, and the name is
