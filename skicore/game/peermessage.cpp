@@ -30,8 +30,10 @@ Color heldInRange(Color c) {
 }
 
 float wrappedYaw(float degrees) {
-  const float wrapped = std::fmod(degrees, kFullTurn);
-  return wrapped < 0.0f ? wrapped + kFullTurn : wrapped;
+  float wrapped = std::fmod(degrees, kFullTurn);
+  if (wrapped < 0.0f) wrapped += kFullTurn;
+  // A tiny negative angle plus a full turn rounds to the full turn itself.
+  return wrapped < kFullTurn ? wrapped : 0.0f;
 }
 
 // A direction must have one: the zero vector has no angle to anything. The

@@ -69,6 +69,7 @@ TEST(PeerMessage, ValuesAreHeldInTheRangesHonestPlayReaches) {
   EXPECT_EQ(fast.yaw, 270.0f);
   EXPECT_EQ(readPeerMessage(speed(3, -4.0f, 725.0f)).speed, 0.0f);
   EXPECT_EQ(readPeerMessage(speed(3, -4.0f, 725.0f)).yaw, 5.0f);
+  EXPECT_EQ(readPeerMessage(speed(3, 1.0f, -1e-6f)).yaw, 0.0f);
 
   const PeerMessage far = readPeerMessage(position(1, Vector3(1e9f, -1e9f, 12.5f)));
   ASSERT_TRUE(far.isAccepted());
