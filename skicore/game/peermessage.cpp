@@ -139,7 +139,9 @@ void readDirections(const MessageBlock& block, PeerMessage& m) {
 
 PeerMessage readPeerMessage(const MessageBlock& block) {
   PeerMessage m;
-  if (block.empty() || block.size() != PacketSizes().messageLength(static_cast<char>(block[0])) + 1) {
+  // A letter of length 0 starts no message: alone, it would pass for a whole one.
+  const unsigned length = block.empty() ? 0 : PacketSizes().messageLength(static_cast<char>(block[0]));
+  if (length == 0 || block.size() != length + 1) {
     m.refusal = "not one whole message";
     return m;
   }

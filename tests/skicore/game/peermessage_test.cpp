@@ -53,6 +53,7 @@ TEST(PeerMessage, FieldsAPeerCannotUseRefuseTheWholeMessage) {
          return b;
        }()},
       {"no letter", Bytes{'H', 0, 0, 0, 0}},
+      {"a byte that starts no message, alone", Bytes{'!'}},
       {"empty", Bytes{}},
   };
   for (const auto& c : cases) {
