@@ -73,8 +73,8 @@ fuzz: build-fuzz
 	  program=$(FUZZ)/tests/fuzz/fuzz_$$t; log=$(FUZZ)/logs/$$t.log; mkdir -p $(FUZZ)/corpus/$$t; \
 	  dict=tests/fuzz/$$t.dict; [ -f $$dict ] && dict=-dict=$$dict || dict=; \
 	  echo "fuzz $$t: replaying $(FUZZ_CORPUS)/$$t, then $(FUZZ_SECONDS) s (log: $$log)"; \
-	  { TMPDIR=$(FUZZ_TMPDIR) $$program $(FUZZ_OPTIONS) $(FUZZ_CORPUS)/$$t/* && \
-	    TMPDIR=$(FUZZ_TMPDIR) $$program $(FUZZ_OPTIONS) $$dict -max_total_time=$(FUZZ_SECONDS) \
+	  { TMPDIR=$(FUZZ_TMPDIR) $(XVFB) $$program $(FUZZ_OPTIONS) $(FUZZ_CORPUS)/$$t/* && \
+	    TMPDIR=$(FUZZ_TMPDIR) $(XVFB) $$program $(FUZZ_OPTIONS) $$dict -max_total_time=$(FUZZ_SECONDS) \
 	      -artifact_prefix=$(FUZZ)/findings/$$t- $(FUZZ)/corpus/$$t $(FUZZ_CORPUS)/$$t; } > $$log 2>&1 \
 	  || { tail -n 40 $$log; echo "fuzz $$t: FAILED, see $$log"; exit 1; }; \
 	  grep -h "DONE\|^Done" $$log; \

@@ -248,5 +248,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, bytes] : fuzzsupport::peerMessageSeeds()) messages.add(name, bytes);
   const SeedFolder stream(corpus, "packetstream");
   for (const auto& [name, bytes] : fuzzsupport::packetStreamSeeds()) stream.add(name, bytes);
+  const SeedFolder game(corpus, "slopewarden");
+  for (const auto& [name, bytes] : fuzzsupport::gameSeeds()) game.add(name, bytes);
   return 0;
 }

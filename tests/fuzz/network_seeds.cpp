@@ -118,4 +118,24 @@ std::vector<NamedBytes> packetStreamSeeds() {
   return seeds;
 }
 
+std::vector<NamedBytes> gameSeeds() {
+  Bytes everyLetter;
+  for (const NamedBytes& message : goodMessages()) everyLetter.insert(everyLetter.end(), message.second.begin(),
+                                                                      message.second.end());
+  std::vector<NamedBytes> inputs = streams();
+  inputs.push_back({"every-letter", everyLetter});
+  // '1' and '0' start no message: connection 1, then 0.
+  inputs.push_back({"two-connections", joined({Bytes{'1'}, streams()[0].second, Bytes{'0'}, streams()[1].second})});
+  const char* situations[] = {"host-lobby", "host-race", "client-unnumbered", "client-lobby", "client-race"};
+  std::vector<NamedBytes> seeds;
+  for (uint8_t situation = 0; situation < 5; ++situation) {
+    for (const NamedBytes& input : inputs) {
+      Bytes seed{situation};
+      seed.insert(seed.end(), input.second.begin(), input.second.end());
+      seeds.push_back({std::string(situations[situation]) + "-" + input.first, seed});
+    }
+  }
+  return seeds;
+}
+
 }  // namespace fuzzsupport

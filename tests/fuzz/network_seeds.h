@@ -15,5 +15,8 @@ std::vector<NamedBytes> peerMessageSeeds();
 // The streams above, each also cut into pieces in the packet-stream
 // target's layout.
 std::vector<NamedBytes> packetStreamSeeds();
+// Streams for the game object, in each of its situations (byte 0), with
+// bytes that start no message choosing the connection.
+std::vector<NamedBytes> gameSeeds();
 
 }  // namespace fuzzsupport
