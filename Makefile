@@ -42,6 +42,8 @@ FUZZ_OPTIONS  := -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=60 -entropic_
 # The targets hand their inputs to the readers as files: ten times faster in memory.
 FUZZ_TMPDIR   := $(firstword $(wildcard /dev/shm) /tmp)
 CLANG         := CC=clang CXX=clang++
+# The game-object target opens a GL window: a display, and the driver's leaks are not ours.
+FUZZ_RUN      := TMPDIR=$(FUZZ_TMPDIR) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 $(XVFB)
 
 .PHONY: run test test-plain test-asan deps build build-asan fuzz build-fuzz fuzz-coverage fuzz-seeds bench-opencv
 
@@ -73,8 +75,8 @@ fuzz: build-fuzz
 	  program=$(FUZZ)/tests/fuzz/fuzz_$$t; log=$(FUZZ)/logs/$$t.log; mkdir -p $(FUZZ)/corpus/$$t; \
 	  dict=tests/fuzz/$$t.dict; [ -f $$dict ] && dict=-dict=$$dict || dict=; \
 	  echo "fuzz $$t: replaying $(FUZZ_CORPUS)/$$t, then $(FUZZ_SECONDS) s (log: $$log)"; \
-	  { TMPDIR=$(FUZZ_TMPDIR) $(XVFB) $$program $(FUZZ_OPTIONS) $(FUZZ_CORPUS)/$$t/* && \
-	    TMPDIR=$(FUZZ_TMPDIR) $(XVFB) $$program $(FUZZ_OPTIONS) $$dict -max_total_time=$(FUZZ_SECONDS) \
+	  { $(FUZZ_RUN) $$program $(FUZZ_OPTIONS) $(FUZZ_CORPUS)/$$t/* && \
+	    $(FUZZ_RUN) $$program $(FUZZ_OPTIONS) $$dict -max_total_time=$(FUZZ_SECONDS) \
 	      -artifact_prefix=$(FUZZ)/findings/$$t- $(FUZZ)/corpus/$$t $(FUZZ_CORPUS)/$$t; } > $$log 2>&1 \
 	  || { tail -n 40 $$log; echo "fuzz $$t: FAILED, see $$log"; exit 1; }; \
 	  grep -h "DONE\|^Done" $$log; \
