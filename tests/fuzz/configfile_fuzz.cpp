@@ -63,7 +63,9 @@ void checkRanges(const ConfigData& read, const ConfigData& start) {
 }
 
 // Colours are written with six significant digits.
-bool isSameColorChannel(float reread, float read) { return std::fabs(reread - read) <= 5e-6f * std::fabs(read) + 1e-30f; }
+bool isSameColorChannel(float reread, float read) {
+  return std::fabs(reread - read) <= 5e-6f * std::fabs(read) + 1e-30f;
+}
 
 void checkSameSettings(const ConfigData& reread, const ConfigData& read) {
   FUZZ_CHECK(reread.figureType == read.figureType);

@@ -42,6 +42,7 @@ inline std::vector<BadMetaHeader> badMetaHeaders(const std::string& rawName) {
       {"NDims = 1\nDimSize = 4\nElementType = MET_UCHAR\nElementType = MET_FLOAT\nElementDataFile = " + rawName +
            "\n",
        "Error: Second MetaImage data type!"},
+      {"NDims = 1\nDimSize = 4\n" + tail + "ElementDataFile = " + rawName + "\n", "Error: Second MetaImage data file!"},
       {"NDims = 1\nDimSize = 4\n", "Error: MetaImage header without data type!"},
       {"", "Error: MetaImage header without data type!"},
   };
