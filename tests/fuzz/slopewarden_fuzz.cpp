@@ -8,11 +8,23 @@
 // index are in range, and the connection table matches the connections.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "net/packetsizes.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/skicore/game/network_fixture.h"
 #include "tests/support/gl_window.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SNOWVALE_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SNOWVALE_LEAK_CHECK 1
+#endif
+#endif
+#ifdef SNOWVALE_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -76,7 +88,15 @@ class FuzzedGame : public skicoretest::NetworkGameTest {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  static const bool hasWindow = (testsupport::openGlWindow(), true);
+  static const bool hasWindow = [] {
+    testsupport::openGlWindow();
+#ifdef SNOWVALE_LEAK_CHECK
+    // Our objects are checked at exit before the driver, whose allocations
+    // are suppressed by name, unloads and leaves them nameless.
+    std::atexit([] { __lsan_do_leak_check(); });
+#endif
+    return true;
+  }();
   (void)hasWindow;
   FuzzedGame().run(data, size);
   return 0;
