@@ -1,7 +1,13 @@
 # make run   builds the game, lays out its run directory and starts it there.
 # make test  builds everything twice (plain, and with address and undefined-
-#            behaviour sanitizers) and runs every test of both under Xvfb.
-# Both install the Debian packages they need first.
+#            behaviour sanitizers) and runs every test of both under Xvfb,
+#            then gives every fuzz target its short round (make fuzz).
+# make fuzz  builds the fuzz targets with clang and libFuzzer, replays each
+#            target's kept corpus and fuzzes it for FUZZ_SECONDS (30) each;
+#            FUZZ_TARGETS picks targets. New inputs collect in build-fuzz/corpus,
+#            findings in build-fuzz/findings.
+# make fuzz-coverage  line coverage of each target's reader over both corpora.
+# make fuzz-seeds     rewrites the seed-* inputs of the kept corpora.
 # make bench-opencv  times the filters against OpenCV on one thread and
 #            prints the ratios; installs OpenCV's development package first.
 #
@@ -11,10 +17,12 @@
 # make reference-pictures
 #            after a change meant to alter what the player sees: runs the
 #            tests and copies the pictures they drew over tests/reference_pictures.
+# All install the Debian packages they need first.
 
 PACKAGES := g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev \
             libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
-            xvfb xauth
+            xvfb xauth clang libclang-rt-14-dev
+COVERAGE_PACKAGES := llvm
 
 JOBS      := $(shell nproc 2>/dev/null || echo 2)
 BUILD     := build
@@ -27,12 +35,30 @@ SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
                  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: run test test-plain test-asan deps build build-asan bench-opencv bench-frame reference-pictures
+FUZZ          := build-fuzz
+FUZZ_COVERAGE := build-fuzz-coverage
+FUZZ_CORPUS   := tests/fuzz/corpus
+# One target for each kept corpus.
+FUZZ_TARGETS  := $(notdir $(wildcard $(FUZZ_CORPUS)/*))
+FUZZ_SECONDS  := 30
+# A small input that makes a reader allocate gigabytes is a finding (see also
+# tests/fuzz/allocation_budget.cpp), and so is one that takes longer than the
+# timeout, well above the slowest legal input (a MetaImage volume of 512 MiB,
+# about 6 s). Small headers may legally claim large pictures, a BMP file of
+# millions of rows read row by row, for one: the fuzzer favours fast inputs.
+FUZZ_OPTIONS  := -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=60 -entropic_scale_per_exec_time=1
+# The targets hand their inputs to the readers as files: ten times faster in memory.
+FUZZ_TMPDIR   := $(firstword $(wildcard /dev/shm) /tmp)
+CLANG         := CC=clang CXX=clang++
+# The game-object target opens a GL window: a display, and the driver's leaks are not ours.
+FUZZ_RUN      := TMPDIR=$(FUZZ_TMPDIR) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 $(XVFB)
+
+.PHONY: run test test-plain test-asan deps build build-asan fuzz build-fuzz fuzz-coverage fuzz-seeds bench-opencv bench-frame reference-pictures
 
 run: build
 	cd $(RUN_DIR) && ./snowvale
 
-test: test-plain test-asan
+test: test-plain test-asan fuzz
 
 test-plain: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
@@ -67,6 +93,35 @@ build: deps
 build-asan: deps
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNOWVALE_SANITIZE=ON
 	cmake --build $(ASAN) -j $(JOBS)
+
+# Each target replays every kept input on its own first, so that a fault once
+# found names its file, then fuzzes from both corpora; its log is shown only
+# when it fails.
+fuzz: build-fuzz
+	@mkdir -p $(FUZZ)/findings $(FUZZ)/logs
+	@for t in $(FUZZ_TARGETS); do \
+	  program=$(FUZZ)/tests/fuzz/fuzz_$$t; log=$(FUZZ)/logs/$$t.log; mkdir -p $(FUZZ)/corpus/$$t; \
+	  dict=tests/fuzz/$$t.dict; [ -f $$dict ] && dict=-dict=$$dict || dict=; \
+	  echo "fuzz $$t: replaying $(FUZZ_CORPUS)/$$t, then $(FUZZ_SECONDS) s (log: $$log)"; \
+	  { $(FUZZ_RUN) $$program $(FUZZ_OPTIONS) $(FUZZ_CORPUS)/$$t/* && \
+	    $(FUZZ_RUN) $$program $(FUZZ_OPTIONS) $$dict -max_total_time=$(FUZZ_SECONDS) \
+	      -artifact_prefix=$(FUZZ)/findings/$$t- $(FUZZ)/corpus/$$t $(FUZZ_CORPUS)/$$t; } > $$log 2>&1 \
+	  || { tail -n 40 $$log; echo "fuzz $$t: FAILED, see $$log"; exit 1; }; \
+	  grep -h "DONE\|^Done" $$log; \
+	done
+
+build-fuzz: deps
+	$(CLANG) cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNOWVALE_FUZZ=ON
+	cmake --build $(FUZZ) -j $(JOBS) --target $(FUZZ_TARGETS:%=fuzz_%)
+
+fuzz-coverage: PACKAGES += $(COVERAGE_PACKAGES)
+fuzz-coverage: deps
+	$(CLANG) cmake -S . -B $(FUZZ_COVERAGE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNOWVALE_COVERAGE=ON
+	cmake --build $(FUZZ_COVERAGE) -j $(JOBS) --target $(FUZZ_TARGETS:%=fuzz_%_replay)
+	tests/fuzz/coverage.sh $(FUZZ_COVERAGE) $(FUZZ_CORPUS) $(FUZZ)/corpus $(FUZZ_TARGETS)
+
+fuzz-seeds: build
+	$(BUILD)/tests/fuzz/fuzz_seeds $(FUZZ_CORPUS) data/namelist.txt
 
 deps:
 	@missing=""; \

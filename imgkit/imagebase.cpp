@@ -1,7 +1,9 @@
 #include "imgkit/imagebase.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "imgkit/checkedsize.h"
 #include "imgkit/imageassert.h"
@@ -33,8 +35,16 @@ int ImageBase::initialize(int dx, int dy, int dz, int dt, int channels) {
   m_frame_size = static_cast<int>(frameSize);
   m_image_size = static_cast<int>(imageSize);
 
+  // One range record per channel, and a header may name any channel count: a
+  // table that cannot be had leaves the image empty, as a buffer does.
   m_range.reset();
-  if (m_channels > 0) m_range = std::make_unique<ChannelRange[]>(m_channels);
+  if (m_channels > 0) {
+    m_range.reset(new (std::nothrow) ChannelRange[static_cast<std::size_t>(m_channels)]);
+    if (!m_range) {
+      ImageBase::initialize(0, 0, 0, 0, 0);
+      return kGeometryTooLarge;
+    }
+  }
   return 0;
 }
 

@@ -51,8 +51,9 @@ class ImageBase {
 
   // Gives the image its geometry and a fresh buffer of zeros; keeps spacing
   // and cursor. Negative sizes count as 0, and any size 0 leaves the image
-  // without a buffer. When the buffer cannot be had, the image is left empty
-  // (all sizes 0) after "Error while initializing!". Returns 0.
+  // without a buffer. When the buffer or the channels' ranges cannot be had,
+  // the image is left empty (all sizes 0) after "Error while initializing!".
+  // Returns 0.
   virtual int initialize(int dx, int dy, int dz, int dt, int channels) = 0;
   // Zeroes every value (allocating the buffer when there is none) and every
   // channel range; the cursor stays.
@@ -147,6 +148,7 @@ class ImageBase {
   friend class OutputWriter;
 
   // What the base part of initialize returns when the geometry holds more
-  // values than an int can count; Image then leaves the image empty.
+  // values than an int can count or its channel ranges cannot be allocated;
+  // Image then leaves the image empty.
   static constexpr int kGeometryTooLarge = -1;
 };

@@ -15,8 +15,8 @@
 //
 // A key is everything up to the next "=", spaces removed; numbers are read as
 // formatted input and the rest of their line is dropped. The header is outside
-// input: an unreadable number, a bad size or a misplaced key ends the load
-// with an error line and no image. A header without ElementDataFile gives the
+// input: an unreadable number, a bad size, or a misplaced or repeated key
+// that shapes the image ends the load with an error line and no image. A header without ElementDataFile gives the
 // image of its type without values.
 #include <cstdint>
 #include <cstring>
@@ -109,6 +109,7 @@ class MetaHeaderReader {
   int m_header_size = 0;
   bool m_is_big_endian = false;
   std::unique_ptr<ImageBase> m_image;
+  bool m_has_data_file = false;
 };
 
 const MetaHeaderReader::Key MetaHeaderReader::kKeys[] = {
@@ -235,10 +236,17 @@ bool MetaHeaderReader::readHeaderSize() {
 bool MetaHeaderReader::readDataFile() {
   const std::string value = cleanedValue();
   if (!m_image) return fail("Error: MetaImage data file named before the data type!");
+  // Each data file line would allocate and read the whole image again, the
+  // last one winning: a small header could make the loader work for minutes.
+  if (m_has_data_file) return fail("Error: Second MetaImage data file!");
+  m_has_data_file = true;
   const int64_t valueBytes = metaImageTypeOf(m_image->getDataType())->bytes;
   int64_t expectedBytes = 0;
+  // The image keeps a range record per channel beside its values; a count of
+  // channels is as free in a header as the sizes, so the bound holds both.
+  const int64_t rangeBytes = int64_t{m_channels} * int64_t{sizeof(ChannelRange)};
   if (!checkedProduct({m_dim[0], m_dim[1], m_dim[2], m_dim[3], m_channels, valueBytes}, expectedBytes) ||
-      expectedBytes > kMaxFileImageBytes) {
+      expectedBytes > kMaxFileImageBytes - rangeBytes) {
     return fail("Error: MetaImage image too large!");
   }
 

@@ -30,16 +30,22 @@ Color heldInRange(Color c) {
 }
 
 float wrappedYaw(float degrees) {
-  const float wrapped = std::fmod(degrees, kFullTurn);
-  return wrapped < 0.0f ? wrapped + kFullTurn : wrapped;
+  float wrapped = std::fmod(degrees, kFullTurn);
+  if (wrapped < 0.0f) wrapped += kFullTurn;
+  // A tiny negative angle plus a full turn rounds to the full turn itself.
+  return wrapped < kFullTurn ? wrapped : 0.0f;
 }
 
-// A direction must have one: the zero vector has no angle to anything.
+// A direction must have one: the zero vector has no angle to anything. The
+// length is taken in double, where no float's square overflows or underflows:
+// in float, a component of 1e20 made the length infinite and the unit vector zero.
 bool readDirection(Vector3 v, Vector3& unit) {
-  if (!isFinite(v) || v.length() == 0.0f) return false;
-  unit = v;
-  unit.normalize();
-  return isFinite(unit);
+  if (!isFinite(v)) return false;
+  const double x = v.x, y = v.y, z = v.z;
+  const double length = std::sqrt(x * x + y * y + z * z);
+  if (length == 0.0) return false;
+  unit = Vector3(static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length));
+  return true;
 }
 
 template <typename PacketClass>
@@ -133,7 +139,9 @@ void readDirections(const MessageBlock& block, PeerMessage& m) {
 
 PeerMessage readPeerMessage(const MessageBlock& block) {
   PeerMessage m;
-  if (block.empty() || block.size() != PacketSizes().messageLength(static_cast<char>(block[0])) + 1) {
+  // A letter of length 0 starts no message: alone, it would pass for a whole one.
+  const unsigned length = block.empty() ? 0 : PacketSizes().messageLength(static_cast<char>(block[0]));
+  if (length == 0 || block.size() != length + 1) {
     m.refusal = "not one whole message";
     return m;
   }

@@ -75,3 +75,21 @@ inline std::vector<uint8_t> testPalette(int entries) {
   }
   return palette;
 }
+
+// Stored row k of a picture w pixels wide with c bytes a pixel: byte i is k * 50 + i + 1.
+inline std::vector<uint8_t> storedRow(int k, int w, int c) {
+  std::vector<uint8_t> row;
+  for (int i = 0; i < w * c; ++i) row.push_back(static_cast<uint8_t>(k * 50 + i + 1));
+  return row;
+}
+
+// A picture of bits-deep pixels, its stored rows made by storedRow.
+inline BmpBytes picture(int width, int height, int bits) {
+  BmpBytes bmp;
+  bmp.width = width;
+  bmp.height = height;
+  bmp.bitsPerPixel = static_cast<uint16_t>(bits);
+  const int rows = height < 0 ? -height : height;
+  for (int k = 0; k < rows; ++k) bmp.rows.push_back(storedRow(k, width, bits / 8));
+  return bmp;
+}

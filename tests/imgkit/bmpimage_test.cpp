@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/imgkit/bad_bmp_files.h"
 #include "tests/imgkit/bmp_bytes.h"
 #include "tests/support/planted_fifo.h"
 #include "tests/support/temporary_home.h"
@@ -25,23 +25,6 @@ class BmpProbe : public BmpImage {
     return std::vector<uint8_t>(getData() + y * m_stride, getData() + (y + 1) * m_stride);
   }
 };
-
-// Stored row k of a picture w pixels wide with c bytes a pixel: byte i is k * 50 + i + 1.
-std::vector<uint8_t> storedRow(int k, int w, int c) {
-  std::vector<uint8_t> row;
-  for (int i = 0; i < w * c; ++i) row.push_back(static_cast<uint8_t>(k * 50 + i + 1));
-  return row;
-}
-
-BmpBytes picture(int width, int height, int bits) {
-  BmpBytes bmp;
-  bmp.width = width;
-  bmp.height = height;
-  bmp.bitsPerPixel = static_cast<uint16_t>(bits);
-  const int rows = height < 0 ? -height : height;
-  for (int k = 0; k < rows; ++k) bmp.rows.push_back(storedRow(k, width, bits / 8));
-  return bmp;
-}
 
 class BmpRead : public ::testing::Test {
  protected:
@@ -191,43 +174,9 @@ TEST_F(BmpRead, OversizedPixelDataSizeFieldReadsOnlyThePicture) {
 }
 
 TEST_F(BmpRead, BadFilesFailAndLeaveTheImage) {
-  struct Case {
-    const char* name;
-    std::function<void(BmpBytes&)> spoil;
-    size_t keptBytes = SIZE_MAX;
-  };
-  const Case cases[] = {
-      {"empty file", [](BmpBytes&) {}, 0},
-      {"header of 30 bytes", [](BmpBytes&) {}, 30},
-      {"header one byte short", [](BmpBytes&) {}, 53},
-      {"not BM", [](BmpBytes& b) { b.type = 0x4D42 + 1; }},
-      {"1 bit", [](BmpBytes& b) { b.bitsPerPixel = 1; }},
-      {"4 bits", [](BmpBytes& b) { b.bitsPerPixel = 4; }},
-      {"0 bits", [](BmpBytes& b) { b.bitsPerPixel = 0; }},
-      {"12 bits", [](BmpBytes& b) { b.bitsPerPixel = 12; }},
-      {"17 bits", [](BmpBytes& b) { b.bitsPerPixel = 17; }},
-      {"65535 bits", [](BmpBytes& b) { b.bitsPerPixel = 65535; }},
-      {"width 0", [](BmpBytes& b) { b.width = 0; }},
-      {"negative width", [](BmpBytes& b) { b.width = -3; }},
-      {"height INT_MIN", [](BmpBytes& b) { b.height = INT_MIN; }},
-      {"sizes whose product overflows", [](BmpBytes& b) { b.width = b.height = 1 << 30; }},
-      {"picture beyond the cap", [](BmpBytes& b) { b.width = b.height = 8192; }},
-      {"widest picture", [](BmpBytes& b) { b.width = INT_MAX; b.height = 1; }},
-      {"sizes whose product overflows 64 bits",
-       [](BmpBytes& b) { b.bitsPerPixel = 32; b.width = INT_MAX; b.height = -INT_MAX; }},
-      // No rows: nothing to read, and a writer would have no rows to write.
-      {"height 0", [](BmpBytes& b) { b.height = 0; }},
-      {"height 0 and a row beyond the cap", [](BmpBytes& b) { b.height = 0; b.width = 450000000; }},
-      {"257 colours", [](BmpBytes& b) { b.bitsPerPixel = 8; b.coloursUsed = 257; }},
-      {"4 billion colours", [](BmpBytes& b) { b.bitsPerPixel = 8; b.coloursUsed = 0xFFFFFFFFu; }},
-  };
-  for (const Case& c : cases) {
+  for (const BadBmpFile& c : kBadBmpFiles) {
     ASSERT_EQ(read(picture(2, 3, 24)), 1);
-    BmpBytes bmp = picture(3, 2, 24);
-    c.spoil(bmp);
-    std::vector<uint8_t> bytes = bmp.bytes();
-    if (c.keptBytes < bytes.size()) bytes.resize(c.keptBytes);
-    EXPECT_EQ(read(bytes), -1) << c.name;
+    EXPECT_EQ(read(c.bytes()), -1) << c.name;
     EXPECT_EQ(image.getDimX(), 2) << c.name;
     EXPECT_EQ(image.getDimY(), 3) << c.name;
     EXPECT_EQ(image.row(2), storedRow(0, 2, 3)) << c.name;

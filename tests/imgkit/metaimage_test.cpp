@@ -11,6 +11,7 @@
 #include "imgkit/createimage.h"
 #include "imgkit/image.h"
 #include "imgkit/imagefiles.h"
+#include "tests/imgkit/bad_meta_headers.h"
 #include "tests/imgkit/bmp_bytes.h"
 #include "tests/imgkit/image_probe.h"
 #include "tests/support/captured_streams.h"
@@ -316,42 +317,7 @@ TEST_F(MetaImageLoad, LongPathsNeedNoFixedBuffers) {
 
 TEST_F(MetaImageLoad, BadHeadersGiveAnErrorLineAndNoImage) {
   writeRawBytes("x.raw", {1, 2, 3, 4});
-  const std::string tail = "ElementType = MET_UCHAR\nElementDataFile = x.raw\n";
-  struct Case {
-    std::string header;
-    std::string error;
-  };
-  const Case cases[] = {
-      {"NDims = 0\n" + tail, "Error: MetaImage NDims must be 1 to 4!"},
-      {"NDims = 5\nDimSize = 1 1 1 1 1\n" + tail, "Error: MetaImage NDims must be 1 to 4!"},
-      {"NDims = -1\n" + tail, "Error: MetaImage NDims must be 1 to 4!"},
-      {"NDims = two\n" + tail, "Error: Unreadable MetaImage value for NDims!"},
-      {"NDims = 2\nDimSize = 2 0\n" + tail, "Error: MetaImage sizes must be positive!"},
-      {"NDims = 2\nDimSize = -4 2\n" + tail, "Error: MetaImage sizes must be positive!"},
-      {"NDims = 2\nDimSize = 2 abc\n" + tail, "Error: Unreadable MetaImage value for DimSize!"},
-      {"NDims = 3\nDimSize = 2 2\n", "Error: Unreadable MetaImage value for DimSize!"},
-      {"NDims = 2\nDimSize = 99999999999 2\n" + tail, "Error: Unreadable MetaImage value for DimSize!"},
-      {"NDims = 1\nElementSpacing = wide\n" + tail, "Error: Unreadable MetaImage value for ElementSpacing!"},
-      {"NDims = 1\nPosition = ?\n" + tail, "Error: Unreadable MetaImage value for Position!"},
-      {"ElementNumberOfChannels = 0\n" + tail, "Error: MetaImage channel count must be positive!"},
-      {"ElementNumberOfChannels = -3\n" + tail, "Error: MetaImage channel count must be positive!"},
-      {"HeaderSize = big\n" + tail, "Error: Unreadable MetaImage value for HeaderSize!"},
-      {"NDims = 3\nDimSize = 65536 65536 65536\n" + tail, "Error: MetaImage image too large!"},
-      {"NDims = 4\nDimSize = 65536 65536 65536 65536\nElementNumberOfChannels = 65536\n" + tail,
-       "Error: MetaImage image too large!"},
-      {"NDims = 3\nDimSize = 2048 2048 2048\nElementNumberOfChannels = 3\nElementType = MET_DOUBLE\n"
-       "ElementDataFile = x.raw\n",
-       "Error: MetaImage image too large!"},
-      {"NDims = 1\nDimSize = 4\nElementType = MET_LONG\nElementDataFile = x.raw\n",
-       "Error: Unknown MetaImage data type!"},
-      {"NDims = 1\nDimSize = 4\nElementDataFile = x.raw\nElementType = MET_UCHAR\n",
-       "Error: MetaImage data file named before the data type!"},
-      {"NDims = 1\nDimSize = 4\nElementType = MET_UCHAR\nElementType = MET_FLOAT\nElementDataFile = x.raw\n",
-       "Error: Second MetaImage data type!"},
-      {"NDims = 1\nDimSize = 4\n", "Error: MetaImage header without data type!"},
-      {"", "Error: MetaImage header without data type!"},
-  };
-  for (const Case& c : cases) {
+  for (const BadMetaHeader& c : badMetaHeaders("x.raw")) {
     EXPECT_EQ(load(c.header), nullptr) << c.header;
     const std::string out = streams.out();
     EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1), c.error + "\n") << c.header;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/skicore/game/config_settings.h"
+
 namespace {
 
 using configfile::parse;
@@ -28,39 +30,6 @@ void expectSameSettings(const ConfigData& actual, const ConfigData& expected) {
     EXPECT_EQ(actual.records[i].value, expected.records[i].value) << "record " << i;
     EXPECT_EQ(actual.records[i].holder, expected.records[i].holder) << "record " << i;
   }
-}
-
-// The game's state before a file is read: a Carver called "Player".
-ConfigData gameDefaults() {
-  ConfigData settings;
-  settings.figureType = 1;
-  settings.name = "Player";
-  settings.windowWidth = 800;
-  settings.windowHeight = 600;
-  settings.serverAddress = "127.0.0.1";
-  settings.cameraMode = 2;
-  settings.records[ConfigData::kFreestyle] = {0.0, "Niemand"};
-  settings.records[ConfigData::kDownhill] = {180.0, "Niemand"};
-  settings.records[ConfigData::kSlalom] = {180.0, "Niemand"};
-  return settings;
-}
-
-// Every setting away from the defaults, in values the file keeps exactly.
-ConfigData changedSettings() {
-  ConfigData settings;
-  settings.figureType = 0;
-  settings.name = "Lina Gletscher";
-  const Color colors[ConfigData::kColorCount] = {{0.1f, 0.2f, 0.3f}, {1.0f, 0.7f, 0.0f},      {0.5f, 0.25f, 0.125f},
-                                                 {0.0f, 0.0f, 1.0f}, {0.333333f, 0.9f, 0.4f}, {0.6f, 0.6f, 0.6f}};
-  for (int i = 0; i < ConfigData::kColorCount; ++i) settings.colors[i] = colors[i];
-  settings.windowWidth = 1280;
-  settings.windowHeight = 1024;
-  settings.serverAddress = "192.168.10.200";
-  settings.cameraMode = 4;
-  settings.records[ConfigData::kFreestyle] = {1250.0, "Bot Anna"};
-  settings.records[ConfigData::kDownhill] = {65.432, "Lina Gletscher"};
-  settings.records[ConfigData::kSlalom] = {101.001, "x"};
-  return settings;
 }
 
 std::string recordText(int32_t stored, const std::string& holder) {

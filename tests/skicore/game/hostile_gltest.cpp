@@ -18,21 +18,6 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class HostileTest : public NetworkGameTest {
  protected:
-  // [host, bot, A, B]: A is player 2 on connection 0, B player 3 on connection 1.
-  void hostWithTwoClients(bool isRacing) {
-    becomeHost();
-    addBot("Anna");
-    join("A");
-    join("B");
-    if (!isRacing) return;
-    testsupport::CapturedStreams quiet;
-    game->flags = kHostRace;
-    game->rootMenu.close();
-    game->obstacleSeed = 99;
-    game->createObstacles(3);
-    for (auto& player : game->players) player->restart(0.0f);
-  }
-
   // What a message may change, as one comparable picture.
   struct Picture {
     std::vector<std::string> names;
@@ -201,12 +186,7 @@ TEST_F(HostileTest, ManyMutatedMessagesInEveryRoleLeaveTheGameWhole) {
       hostWithTwoClients(role == 1);
     } else {
       becomeClient(role == 2 ? 0 : 2, 4);
-      if (role == 4) {
-        testsupport::CapturedStreams quiet;
-        game->flags = kClientRace;
-        game->rootMenu.close();
-        game->createObstacles(3);
-      }
+      if (role == 4) startClientRace();
     }
     testsupport::CapturedStreams quiet;
     for (int i = 0; i < kPerRole && handled < kMessages; ++i, ++handled) {

@@ -64,6 +64,29 @@ class NetworkGameTest : public GameTest {
     }
   }
 
+  // [host, bot, A, B]: A is player 2 on connection 0, B player 3 on connection 1.
+  void hostWithTwoClients(bool isRacing) {
+    becomeHost();
+    addBot("Anna");
+    join("A");
+    join("B");
+    if (!isRacing) return;
+    testsupport::CapturedStreams quiet;
+    game->flags = kHostRace;
+    game->rootMenu.close();
+    game->obstacleSeed = 99;
+    game->createObstacles(3);
+    for (auto& player : game->players) player->restart(0.0f);
+  }
+
+  // The client, in its lobby, is sent into a race with three obstacles.
+  void startClientRace() {
+    testsupport::CapturedStreams quiet;
+    game->flags = kClientRace;
+    game->rootMenu.close();
+    game->createObstacles(3);
+  }
+
   void feed(const wiretest::Bytes& block, unsigned connection = 0) {
     testsupport::CapturedStreams streams;
     game->handleMessage(block, connection);

@@ -53,6 +53,7 @@ TEST(PeerMessage, FieldsAPeerCannotUseRefuseTheWholeMessage) {
          return b;
        }()},
       {"no letter", Bytes{'H', 0, 0, 0, 0}},
+      {"a byte that starts no message, alone", Bytes{'!'}},
       {"empty", Bytes{}},
   };
   for (const auto& c : cases) {
@@ -69,6 +70,7 @@ TEST(PeerMessage, ValuesAreHeldInTheRangesHonestPlayReaches) {
   EXPECT_EQ(fast.yaw, 270.0f);
   EXPECT_EQ(readPeerMessage(speed(3, -4.0f, 725.0f)).speed, 0.0f);
   EXPECT_EQ(readPeerMessage(speed(3, -4.0f, 725.0f)).yaw, 5.0f);
+  EXPECT_EQ(readPeerMessage(speed(3, 1.0f, -1e-6f)).yaw, 0.0f);
 
   const PeerMessage far = readPeerMessage(position(1, Vector3(1e9f, -1e9f, 12.5f)));
   ASSERT_TRUE(far.isAccepted());
@@ -90,6 +92,12 @@ TEST(PeerMessage, ValuesAreHeldInTheRangesHonestPlayReaches) {
   ASSERT_TRUE(turned.isAccepted());
   EXPECT_EQ(turned.heading, Vector3(0.0f, 0.0f, -1.0f));
   EXPECT_EQ(turned.airHeading, Vector3(0.0f, 1.0f, 0.0f));
+
+  // Squares of such components overflow and underflow a float.
+  const PeerMessage extreme = readPeerMessage(directions(1, Vector3(0.0f, -1.7e38f, 0.0f), Vector3(1e-40f, 0.0f, 0.0f)));
+  ASSERT_TRUE(extreme.isAccepted());
+  EXPECT_EQ(extreme.heading, Vector3(0.0f, -1.0f, 0.0f));
+  EXPECT_EQ(extreme.airHeading, Vector3(1.0f, 0.0f, 0.0f));
 }
 
 // The name field is 30 bytes, with or without a terminator, and the name is
