@@ -1,11 +1,11 @@
-# make run   builds the game, lays out its run directory and starts it there.
+# make run   builds the game alone, lays out its run directory and starts it there.
 # make test  builds everything twice (plain, and with address and undefined-
-#            behaviour sanitizers) and runs every test of both under Xvfb,
-#            then gives every fuzz target its short round (make fuzz).
-# make fuzz  builds the fuzz targets with clang and libFuzzer, replays each
-#            target's kept corpus and fuzzes it for FUZZ_SECONDS (30) each;
-#            FUZZ_TARGETS picks targets. New inputs collect in build-fuzz/corpus,
-#            findings in build-fuzz/findings.
+#            behaviour sanitizers) and runs every test of both on a virtual
+#            display, then gives every fuzz target its short round (make fuzz).
+# make fuzz  builds the fuzz targets with clang and libFuzzer and fuzzes each
+#            from its kept corpus for FUZZ_SECONDS (30); FUZZ_TARGETS picks
+#            targets. New inputs collect in build-fuzz/corpus, findings in
+#            build-fuzz/findings; ends with one line a target.
 # make fuzz-coverage  line coverage of each target's reader over both corpora.
 # make fuzz-seeds     rewrites the seed-* inputs of the kept corpora.
 # make bench-opencv  times the filters against OpenCV on one thread and
@@ -16,7 +16,9 @@
 #            also builds that commit in build-base/ and runs both in turn.
 # make reference-pictures
 #            after a change meant to alter what the player sees: runs the
-#            tests and copies the pictures they drew over tests/reference_pictures.
+#            picture tests and copies the pictures they drew over (or beside)
+#            tests/reference_pictures, naming each file it writes.
+# JOBS (default: every core) sets how many compilers and tests run at once.
 # All install the Debian packages they need first.
 
 PACKAGES := g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev \
@@ -29,7 +31,8 @@ BUILD     := build
 ASAN      := build-asan
 BASE_DIR  := build-base
 RUN_DIR   := $(BUILD)/game/bin
-XVFB      := xvfb-run -a -s "-screen 0 1280x1024x24"
+# A virtual display of the command's own (see the script).
+WITH_DISPLAY := $(CURDIR)/tests/with_display.sh
 
 SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
@@ -51,20 +54,20 @@ FUZZ_OPTIONS  := -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=60 -entropic_
 FUZZ_TMPDIR   := $(firstword $(wildcard /dev/shm) /tmp)
 CLANG         := CC=clang CXX=clang++
 # The game-object target opens a GL window: a display, and the driver's leaks are not ours.
-FUZZ_RUN      := TMPDIR=$(FUZZ_TMPDIR) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 $(XVFB)
+FUZZ_RUN      := TMPDIR=$(FUZZ_TMPDIR) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 $(WITH_DISPLAY)
 
-.PHONY: run test test-plain test-asan deps build build-asan fuzz build-fuzz fuzz-coverage fuzz-seeds bench-opencv bench-frame reference-pictures
+.PHONY: run game test test-plain test-asan deps configure build build-asan fuzz build-fuzz fuzz-coverage fuzz-seeds bench-opencv bench-frame reference-pictures
 
-run: build
+run: game
 	cd $(RUN_DIR) && ./snowvale
 
 test: test-plain test-asan fuzz
 
 test-plain: build
-	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
 
 test-asan: build-asan
-	cd $(ASAN) && $(SANITIZER_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN) && $(SANITIZER_ENV) $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
 
 BENCH_RUNS ?= 3
 BASE_PROGRAM := $(if $(BASE),$(BASE_DIR)/build/bench/bench_race_frame)
@@ -80,35 +83,59 @@ bench-base: deps
 	cmake -S $(BASE_DIR)/src -B $(BASE_DIR)/build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BASE_DIR)/build -j $(JOBS) --target bench_race_frame
 
+# Picture tests have "Picture" in their names (the comparison insists on it).
+# With SNOWVALE_REFRESH_PICTURES each writes what it drew to refreshed/ and
+# passes, so any failure left is a real one, and nothing is copied then.
+REFRESHED := $(BUILD)/artefacts/refreshed
 reference-pictures: build
-	-cd $(BUILD) && $(XVFB) ctest -j $(JOBS) > /dev/null
-	for picture in tests/reference_pictures/*.png; do \
-	  cp $(BUILD)/artefacts/$$(basename $$picture) $$picture; \
+	rm -rf $(REFRESHED)
+	cd $(BUILD) && SNOWVALE_REFRESH_PICTURES=1 $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS) -R Picture
+	@for picture in $(REFRESHED)/*.png; do \
+	  [ -f "$$picture" ] || continue; \
+	  reference=tests/reference_pictures/$$(basename $$picture); \
+	  if [ ! -f $$reference ]; then echo "added $$reference"; \
+	  elif cmp -s $$picture $$reference; then continue; \
+	  else echo "replaced $$reference"; fi; \
+	  cp $$picture $$reference; \
 	done
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# What the game needs and nothing else: no test program is built for it.
+game: configure
+	cmake --build $(BUILD) -j $(JOBS) --target snowvale game_data
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNOWVALE_SANITIZE=ON
 	cmake --build $(ASAN) -j $(JOBS)
 
-# Each target replays every kept input on its own first, so that a fault once
-# found names its file, then fuzzes from both corpora; its log is shown only
-# when it fails.
+# The fuzzer first runs every input of both corpora, the kept one included;
+# when a target fails, its kept inputs are replayed one by one, so that a
+# fault once found names its file. A target's log is shown only when it fails.
 fuzz: build-fuzz
 	@mkdir -p $(FUZZ)/findings $(FUZZ)/logs
-	@for t in $(FUZZ_TARGETS); do \
+	@failed=; for t in $(FUZZ_TARGETS); do \
 	  program=$(FUZZ)/tests/fuzz/fuzz_$$t; log=$(FUZZ)/logs/$$t.log; mkdir -p $(FUZZ)/corpus/$$t; \
 	  dict=tests/fuzz/$$t.dict; [ -f $$dict ] && dict=-dict=$$dict || dict=; \
-	  echo "fuzz $$t: replaying $(FUZZ_CORPUS)/$$t, then $(FUZZ_SECONDS) s (log: $$log)"; \
-	  { $(FUZZ_RUN) $$program $(FUZZ_OPTIONS) $(FUZZ_CORPUS)/$$t/* && \
-	    $(FUZZ_RUN) $$program $(FUZZ_OPTIONS) $$dict -max_total_time=$(FUZZ_SECONDS) \
-	      -artifact_prefix=$(FUZZ)/findings/$$t- $(FUZZ)/corpus/$$t $(FUZZ_CORPUS)/$$t; } > $$log 2>&1 \
-	  || { tail -n 40 $$log; echo "fuzz $$t: FAILED, see $$log"; exit 1; }; \
-	  grep -h "DONE\|^Done" $$log; \
-	done
+	  echo "fuzz $$t: $(FUZZ_SECONDS) s from $(FUZZ_CORPUS)/$$t and $(FUZZ)/corpus/$$t (log: $$log)"; \
+	  before=$$(ls $(FUZZ)/findings | grep -c "^$$t-"); \
+	  if ! $(FUZZ_RUN) $$program $(FUZZ_OPTIONS) $$dict -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	      -artifact_prefix=$(FUZZ)/findings/$$t- $(FUZZ)/corpus/$$t $(FUZZ_CORPUS)/$$t > $$log 2>&1; then \
+	    tail -n 40 $$log; failed="$$failed $$t"; \
+	    $(FUZZ_RUN) $$program $(FUZZ_OPTIONS) $(FUZZ_CORPUS)/$$t/* >> $$log 2>&1 || tail -n 5 $$log; \
+	  fi; \
+	  found=$$(( $$(ls $(FUZZ)/findings | grep -c "^$$t-") - before )); \
+	  runs=$$(sed -n 's/^stat::number_of_executed_units: *//p' $$log | tail -n 1); \
+	  added=$$(sed -n 's/^stat::new_units_added: *//p' $$log | tail -n 1); \
+	  summary="$$summary$$(printf '\n  %-13s %10s runs %6s new inputs %3s findings' $$t "$${runs:-?}" "$${added:-?}" $$found)"; \
+	done; \
+	echo "fuzz summary:$$summary"; \
+	if [ -n "$$failed" ]; then echo "fuzz: FOUND faults in$$failed (see $(FUZZ)/findings and $(FUZZ)/logs)"; exit 1; fi; \
+	echo "fuzz: nothing found"
 
 build-fuzz: deps
 	$(CLANG) cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNOWVALE_FUZZ=ON

@@ -2,7 +2,8 @@
 # Runs the race frame benchmark of this build, and of a base build when one is
 # given, in turn (this, base, this, base, ...) with 2 and with 8 renderer
 # threads, and prints the median of each figure over the runs; with a base
-# build also the base's figure divided by this build's.
+# build also the base's figure divided by this build's. Each run is named on
+# the error stream as it starts.
 #
 # usage: compare_race_frame.sh RUNS THIS_PROGRAM [BASE_PROGRAM]
 set -eu
@@ -21,7 +22,8 @@ for threads in 2 8; do
         [ -n "$base" ] || continue
         program=$base
       fi
-      LP_NUM_THREADS=$threads xvfb-run -a -s "-screen 0 1280x1024x24" "$program" |
+      echo "run $run of $runs: $build build, LP_NUM_THREADS=$threads ($program)" >&2
+      LP_NUM_THREADS=$threads "$(dirname "$0")/../tests/with_display.sh" "$program" |
         sed -n "s/^RESULT /$build $threads /p" >>"$results"
     done
     run=$((run + 1))
@@ -60,7 +62,7 @@ awk '
         if (!((order[g], key[k]) in count)) { printf " %10s", "-"; continue }  # an older benchmark
         m = median(values[order[g], key[k]], count[order[g], key[k]])
         result[order[g], key[k]] = m
-        printf " %10.3f", m
+        printf (m == int(m) ? " %10d" : " %10.3f"), m  # counts stay whole numbers
       }
       printf "\n"
     }

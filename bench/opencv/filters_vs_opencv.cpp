@@ -13,6 +13,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "bench/bench_images.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ void opencvGradient(benchmark::State& state) {
 // shared, which wall-clock time would show) next to the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(platform::isTerminal(stdout) ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);

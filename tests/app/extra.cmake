@@ -1,12 +1,11 @@
-# The real game binary, started in a run directory laid out for it, on the
-# Xvfb display the tests run under.
+# The real game binary, started in a run directory laid out for it.
 find_package(X11 REQUIRED)
 add_library(apptest_support STATIC ${CMAKE_CURRENT_LIST_DIR}/game_process.cpp ${CMAKE_CURRENT_LIST_DIR}/x_display.cpp)
 target_link_libraries(apptest_support PUBLIC testsupport X11::X11 util)
 
-# One program that starts the game: app_<name> from <name>.cpp, run as app.<name>.
-# The programs find the game's windows by their title on the one display, so
-# no two of them run at the same time; further resource locks may follow.
+# One program that starts the game: app_<name> from <name>.cpp, run as app.<name>
+# on a display of its own, since it finds the game's windows by their title and
+# reads their pixels from the screen, where any other window would cover them.
 function(add_game_process_test name timeout)
   add_executable(app_${name} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${name}.cpp)
   target_link_libraries(app_${name} PRIVATE apptest_support testsupport_gl)
@@ -15,12 +14,13 @@ function(add_game_process_test name timeout)
     SNOWVALE_NAMELIST="${CMAKE_SOURCE_DIR}/data/namelist.txt"
     SNOWVALE_TEXTURE_DIR="${SNOWVALE_RUN_DIR}/textures")
   add_dependencies(app_${name} snowvale game_data)
-  add_test(NAME app.${name} COMMAND app_${name})
-  set(locks snowvale_game_windows ${ARGN})
+  add_test(NAME app.${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/with_display.sh $<TARGET_FILE:app_${name}>)
   set_tests_properties(app.${name} PROPERTIES
     ENVIRONMENT "${SNOWVALE_TEST_ENVIRONMENT}"
-    TIMEOUT ${timeout}
-    RESOURCE_LOCK "${locks}")
+    TIMEOUT ${timeout})
+  if(ARGN)
+    set_tests_properties(app.${name} PROPERTIES RESOURCE_LOCK "${ARGN}")
+  endif()
 endfunction()
 
 add_game_process_test(snowvale_smoke 300)

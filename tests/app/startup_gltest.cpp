@@ -83,7 +83,7 @@ TEST_F(StartUpTest, InitSaysEveryStepInOrderAndEndsInTheMainMenu) {
   EXPECT_TRUE(shell::showFps);
 }
 
-TEST_F(StartUpTest, TheMenuShowsTheMountainTurningUnderTheSkyOfTheDaytime) {
+TEST_F(StartUpTest, TheMenuPictureShowsTheMountainTurningUnderTheSkyOfTheDaytime) {
   {
     testsupport::CapturedStreams quiet;
     shell::init();

@@ -1,5 +1,5 @@
 # The benchmark's race is drawn with the textures the build lays out for the game.
-if(TARGET bench_race_frame_gltest)
-  add_dependencies(bench_race_frame_gltest game_data)
-  target_compile_definitions(bench_race_frame_gltest PRIVATE SNOWVALE_RUN_DIR="${SNOWVALE_RUN_DIR}")
+if(TARGET bench_gltests)
+  add_dependencies(bench_gltests game_data)
+  target_compile_definitions(bench_gltests PRIVATE SNOWVALE_RUN_DIR="${SNOWVALE_RUN_DIR}")
 endif()

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Line coverage of each fuzz target's reader, over the kept corpus and what
-# the fuzz runs have collected. Run by make fuzz-coverage.
+# the fuzz runs have collected, each replay on a display of its own (the
+# game-object target opens a window). Run by make fuzz-coverage.
 # usage: coverage.sh <coverage build> <kept corpora> <collected corpora> <target>...
 set -e
 build=$1 kept=$2 collected=$3
@@ -13,6 +14,11 @@ readers() {
     metaimage)  echo imgkit/loadimage.cpp imgkit/savemetaimage.cpp imgkit/metaimagetypes.cpp ;;
     configfile) echo skicore/game/configfile.cpp ;;
     botnames)   echo skicore/racers/botnames.cpp ;;
+    packetstream) echo net/packetbuffer.cpp net/packetsizes.cpp ;;
+    peermessage)  echo skicore/game/peermessage.cpp net/packets.cpp net/packet.cpp net/packetsizes.cpp ;;
+    slopewarden)  echo skicore/game/slopewarden_messages.cpp skicore/game/slopewarden_membership.cpp \
+                       skicore/game/peermessage.cpp ;;
+    *) echo "coverage.sh: no reader named for target $1" >&2; exit 1 ;;
   esac
 }
 
@@ -23,11 +29,12 @@ for target in "$@"; do
   corpora=$kept/$target
   [ -d "$collected/$target" ] && corpora="$corpora $collected/$target"
   rm -f "$profile".profraw
-  LLVM_PROFILE_FILE=$profile.profraw "$program" $corpora >"$profile.log" 2>&1 || {
+  LLVM_PROFILE_FILE=$profile.profraw "$(dirname "$0")/../with_display.sh" "$program" $corpora >"$profile.log" 2>&1 || {
     tail -n 20 "$profile.log"; exit 1; }
   llvm-profdata merge -sparse -o "$profile.profdata" "$profile.profraw"
   echo "== $target: $(tail -n 1 "$profile.log")"
-  # shellcheck disable=SC2046
+  files=$(readers "$target")
+  # shellcheck disable=SC2086
   llvm-cov report "$program" -instr-profile="$profile.profdata" -show-region-summary=false \
-    -show-branch-summary=false $(readers "$target")
+    -show-branch-summary=false $files
 done

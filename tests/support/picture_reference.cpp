@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "tests/support/gl_window.h"
 
@@ -28,6 +29,14 @@ void paint(uint8_t* pixel, uint8_t r, uint8_t g, uint8_t b) {
   pixel[0] = r;
   pixel[1] = g;
   pixel[2] = b;
+}
+
+// `make reference-pictures` selects the picture tests by this word in their names.
+bool isNamedAsPictureTest() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!test) return false;
+  const std::string fullName = std::string(test->test_suite_name()) + "." + test->name();
+  return fullName.find("Picture") != std::string::npos;
 }
 
 }  // namespace
@@ -58,6 +67,13 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<uint8
 
 ::testing::AssertionResult matchesReferencePicture(const std::string& name, int width, int height,
                                                    const std::vector<uint8_t>& rgb) {
+  if (!isNamedAsPictureTest())
+    return ::testing::AssertionFailure() << "a test that compares pictures needs \"Picture\" in its name, so that "
+                                            "make reference-pictures runs it";
+  if (std::getenv("SNOWVALE_REFRESH_PICTURES")) {
+    saveArtefactPng("refreshed/" + name, width, height, rgb);
+    return ::testing::AssertionSuccess() << name << ": kept for the references";
+  }
   const std::string referencePath = std::string(SNOWVALE_REFERENCE_DIR) + "/" + name + ".png";
   int referenceWidth = 0;
   int referenceHeight = 0;

@@ -21,10 +21,12 @@ constexpr int kChannelTolerance = 2;
 bool readPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgb);
 
 // Compares a picture (RGB, row 0 at the top) with its reference. The caller
-// saves the picture itself as the artefact <name>.png (`make
-// reference-pictures` copies those artefacts over the references); this saves
-// the difference as <name>_difference.png: the reference dimmed, pixels off
-// by at most kChannelTolerance in yellow, pixels that differ in red.
+// saves the picture itself as the artefact <name>.png; this saves the
+// difference as <name>_difference.png: the reference dimmed, pixels off by at
+// most kChannelTolerance in yellow, pixels that differ in red. Only a test
+// with "Picture" in its name may compare. With SNOWVALE_REFRESH_PICTURES set
+// (make reference-pictures) it keeps the picture as refreshed/<name>.png
+// among the artefacts and passes.
 ::testing::AssertionResult matchesReferencePicture(const std::string& name, int width, int height,
                                                    const std::vector<uint8_t>& rgb);
 

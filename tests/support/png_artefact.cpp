@@ -8,8 +8,8 @@
 namespace testsupport {
 
 std::string saveArtefactPng(const std::string& name, int width, int height, const std::vector<uint8_t>& rgb) {
-  std::filesystem::create_directories(SNOWVALE_ARTEFACT_DIR);
   std::string path = std::string(SNOWVALE_ARTEFACT_DIR) + "/" + name + ".png";
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return {};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

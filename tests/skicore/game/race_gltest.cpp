@@ -422,7 +422,7 @@ TEST_F(RaceTest, TurningCountsInStylePointsAndTheCameraUntilTheLocalRacerHasFini
   EXPECT_FLOAT_EQ(game->pendingRotation.y, -30.0f);
 }
 
-TEST_F(RaceTest, ARaceStartShowsTheRacersAmongRocksAndTrees) {
+TEST_F(RaceTest, ARaceStartPictureShowsTheRacersAmongRocksAndTrees) {
   startGame();
   startRace(flagDownhill);
   for (int i = 0; i < 51; ++i) frame(100);  // the five seconds, float sums included

@@ -279,7 +279,7 @@ int countPixels(const std::vector<uint8_t>& rgb, Color c) {
 // The countdown of a slalom start from the racer's chase camera: the course
 // runs away down the slope, the active gate under its marker, and the arrow
 // over the racer points at it. Unlit and without fog, so colours show exactly.
-TEST_F(SlalomTest, ASlalomStartShowsTheGatesAndTheArrow) {
+TEST_F(SlalomTest, ASlalomStartPictureShowsTheGatesAndTheArrow) {
   startSlalom(42);
   game->flags = flagSlalom | flagCountdown;
   game->countdown = 5.0f;

@@ -384,7 +384,7 @@ void useGameProjection() {
   glLoadIdentity();
 }
 
-TEST_F(MenuTreeTest, TheMainMenuStandsOverTheMountainByDayAndByNight) {
+TEST_F(MenuTreeTest, TheMainMenuPictureStandsOverTheMountainByDayAndByNight) {
   struct Case {
     int hour;
     const char* picture;

@@ -172,7 +172,7 @@ TEST_F(TerrainGl, FillReachesEveryCellWhenNothingIsOutside) {
   EXPECT_EQ(cells.front(), 3322);
 }
 
-TEST_F(TerrainGl, CulledFrameListsTheCellsInFrontAndNotThoseBehind) {
+TEST_F(TerrainGl, CulledFramePictureListsTheCellsInFrontAndNotThoseBehind) {
   const Vector3 viewer(0, 0, 0);
   const int start = Terrain::getQuadIndex(viewer);
   const int inFront = Terrain::getQuadIndex(Vector3(0, 0, 500));
@@ -213,7 +213,7 @@ TEST_F(TerrainGl, CulledFrameListsTheCellsInFrontAndNotThoseBehind) {
 }
 
 // The menu background: the whole mountain in one list, from the south-east.
-TEST_F(TerrainGl, WholeMountainShowsSnowAtTheTopAndGreenBelow) {
+TEST_F(TerrainGl, WholeMountainPictureShowsSnowAtTheTopAndGreenBelow) {
   lookFrom(Vector3(2300, 900, -2600), Vector3(0, -550, 0), 45.0f);
   glClearColor(0.5f, 0.6f, 0.8f, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

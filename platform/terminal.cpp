@@ -1,0 +1,5 @@
+#include "platform/terminal.h"
+
+#include <unistd.h>
+
+bool platform::isTerminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
