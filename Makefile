@@ -122,13 +122,13 @@ fuzz: build-fuzz
 	  program=$(FUZZ)/tests/fuzz/fuzz_$$t; log=$(FUZZ)/logs/$$t.log; mkdir -p $(FUZZ)/corpus/$$t; \
 	  dict=tests/fuzz/$$t.dict; [ -f $$dict ] && dict=-dict=$$dict || dict=; \
 	  echo "fuzz $$t: $(FUZZ_SECONDS) s from $(FUZZ_CORPUS)/$$t and $(FUZZ)/corpus/$$t (log: $$log)"; \
-	  before=$$(ls $(FUZZ)/findings | grep -c "^$$t-"); \
+	  before=$$(ls $(FUZZ)/findings | grep -c "^$$t-\(crash\|leak\|timeout\|oom\)-"); \
 	  if ! $(FUZZ_RUN) $$program $(FUZZ_OPTIONS) $$dict -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	      -artifact_prefix=$(FUZZ)/findings/$$t- $(FUZZ)/corpus/$$t $(FUZZ_CORPUS)/$$t > $$log 2>&1; then \
 	    tail -n 40 $$log; failed="$$failed $$t"; \
 	    $(FUZZ_RUN) $$program $(FUZZ_OPTIONS) $(FUZZ_CORPUS)/$$t/* >> $$log 2>&1 || tail -n 5 $$log; \
 	  fi; \
-	  found=$$(( $$(ls $(FUZZ)/findings | grep -c "^$$t-") - before )); \
+	  found=$$(( $$(ls $(FUZZ)/findings | grep -c "^$$t-\(crash\|leak\|timeout\|oom\)-") - before )); \
 	  runs=$$(sed -n 's/^stat::number_of_executed_units: *//p' $$log | tail -n 1); \
 	  added=$$(sed -n 's/^stat::new_units_added: *//p' $$log | tail -n 1); \
 	  summary="$$summary$$(printf '\n  %-13s %10s runs %6s new inputs %3s findings' $$t "$${runs:-?}" "$${added:-?}" $$found)"; \
