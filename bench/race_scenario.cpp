@@ -11,8 +11,8 @@
 #include "platform/clock.h"
 #include "platform/localtime.h"
 #include "skicore/game/slopewarden.h"
-#include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/temporary_home.h"
 
 namespace racebench {
@@ -33,7 +33,7 @@ bool isPictureFrame(int frame) {
 
 struct RaceScenario::Surroundings {
   testsupport::TemporaryHome home;
-  skicoretest::GameFolder folder;
+  testsupport::GameFolder folder;
   testsupport::CapturedStreams console;
 };
 

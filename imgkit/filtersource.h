@@ -18,8 +18,12 @@ class FilterSource {
 
   const ImageBase& image() const { return image_; }
   bool isVerbose() const { return isVerbose_; }
-  // False for an image that has voxels but no buffer to read them from.
-  bool hasValues() const { return data_ || voxelCount_ == 0; }
+  // False when the first volume has rows for the operations to read but no
+  // values in them: no buffer, no columns, no channels or no volume at all.
+  // Without rows (height or depth 0) there is nothing to read.
+  bool hasValues() const {
+    return height_ == 0 || depth_ == 0 || (data_ && width_ > 0 && channels_ > 0 && volumes_ > 0);
+  }
   int width() const { return width_; }
   int height() const { return height_; }
   int depth() const { return depth_; }
@@ -47,8 +51,8 @@ class FilterSource {
   RowConverter convert_;
   const float* inPlace_;  // the buffer itself when it can be read as rows of floats
   bool isVerbose_;
-  int width_, height_, depth_, channels_;
-  long long stride_, sliceSize_, voxelCount_;
+  int width_, height_, depth_, volumes_, channels_;
+  long long stride_, sliceSize_;
   std::vector<CachedRow> cached_;
   std::vector<float> cache_;
   long long useCount_ = 0;
@@ -64,10 +68,10 @@ FilterSource::FilterSource(const ImageBase& image, const T* data, bool isVerbose
       width_(image.getDimX()),
       height_(image.getDimY()),
       depth_(image.getDimZ()),
+      volumes_(image.getDim(3)),
       channels_(image.getChannels()),
       stride_(static_cast<long long>(width_) * channels_),
-      sliceSize_(stride_ * height_),
-      voxelCount_(static_cast<long long>(width_) * height_ * depth_ * image.getDim(3)) {
+      sliceSize_(stride_ * height_) {
   if constexpr (std::is_same_v<T, float>) {
     if (channels_ == 1) inPlace_ = data;
   }

@@ -8,6 +8,7 @@
 #include "skicore/racers/player.h"
 #include "skicore/game/networkgame.h"
 #include "skicore/game/slopewarden.h"
+#include "skicore/game/textentry.h"
 #include "skicore/world/terrain.h"
 
 namespace {
@@ -110,7 +111,7 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
         editText = editBackup;
         break;
       default:
-        editText += static_cast<char>(key);
+        editText += textentry::typedText(static_cast<unsigned char>(key));
         break;
     }
     editedEntry->setLabel(editPrompt + editText + "_");

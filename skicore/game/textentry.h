@@ -29,6 +29,12 @@ struct Closed {
 // holder, and the name must read back after a restart as it was entered.
 Closed close(const std::string& typed, const std::string& backup, const Rule& rule);
 
+// What a typed key adds to the text. GLUT hands umlauts and sharp s over as
+// Latin-1 bytes, which the stroke font cannot draw; they are written out as
+// the game's own texts write them ("koennen"): ae oe ue Ae Oe Ue ss. Every
+// other byte above 0x7F becomes '?'; the rest is taken as it is.
+std::string typedText(unsigned char key);
+
 // The label while typing: prompt, text and a cursor.
 std::string editingLabel(const Rule& rule, const std::string& text);
 

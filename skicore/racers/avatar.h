@@ -63,7 +63,10 @@ class Avatar : public Mesh {
   // Shapes shared by both figures, in the current matrix.
   void drawCylinder() const;
   void drawTorso() const;
-  void drawArmPart() const;
+  // From the shoulder on, along y towards side (1 or -1): the upper arm, the
+  // elbow bent by elbowTurnZ about z and 15 degrees about x, the forearm and
+  // the gloved hand, whose frame is left on the matrix.
+  void drawArm(float side, float elbowTurnZ) const;
   void drawNeck() const;
   void drawFace() const;
   void drawGoggles() const;
@@ -85,6 +88,7 @@ class Avatar : public Mesh {
  private:
   enum class Cap { kBottom, kTop };
   void drawCap(Cap cap) const;
+  void drawArmPart() const;
   void drawEllipticSection(Cap cap) const;
   int wholeSegments() const { return static_cast<int>(segments); }
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "skicore/racers/avatar.h"
+#include "skicore/world/glsteps.h"
 
 namespace {
 
@@ -71,6 +72,20 @@ void Avatar::drawArmPart() const {
   glScalef(0.15f, 0.7f, 0.15f);
   drawCylinder();
   glPopMatrix();
+}
+
+void Avatar::drawArm(float side, float elbowTurnZ) const {
+  using namespace glsteps;
+  jacketColor.apply();
+  drawArmPart();
+  translate(0.0f, 0.3f * side, 0.0f);  // elbow
+  rotateZ(elbowTurnZ * side);
+  rotateX(15.0f * side);
+  translate(0.0f, 0.3f * side, 0.0f);
+  drawArmPart();
+  glovesColor.apply();
+  translate(0.0f, 0.35f * side, 0.0f);
+  drawSphere(0.2);
 }
 
 void Avatar::drawNeck() const {

@@ -87,16 +87,7 @@ void Boarder::drawBody(bool) {
     translate(arm.shoulderX, -0.2f, 0.05f);
     rotateZ(arm.shoulderTurn);
     rotateX(arm.armTurn);
-    jacketColor.apply();
-    drawArmPart();
-    translate(0.0f, 0.3f * arm.side, 0.0f);  // elbow
-    rotateZ(20.0f * arm.side);
-    rotateX(15.0f * arm.side);
-    translate(0.0f, 0.3f * arm.side, 0.0f);
-    drawArmPart();
-    glovesColor.apply();
-    translate(0.0f, 0.35f * arm.side, 0.0f);
-    drawSphere(0.2);
+    drawArm(arm.side, 20.0f);
     glPopMatrix();
   }
 

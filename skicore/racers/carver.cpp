@@ -103,15 +103,7 @@ void Carver::drawBody(bool wasLit) {
     translate(arm.shoulderX, -0.2f, 0.3f);
     rotateZ(95.0f);
     rotateX(arm.armTurn);
-    jacketColor.apply();
-    drawArmPart();
-    translate(0.0f, 0.3f * arm.side, 0.0f);  // elbow
-    rotateX(15.0f * arm.side);
-    translate(0.0f, 0.3f * arm.side, 0.0f);
-    drawArmPart();
-    glovesColor.apply();
-    translate(0.0f, 0.35f * arm.side, 0.0f);
-    drawSphere(0.2);
+    drawArm(arm.side, 0.0f);
     equipmentColor.apply();
     rotateY(arm.poleTurn);
     drawPole();

@@ -63,15 +63,8 @@ void CreditsMenu::loadLogo() {
 }
 
 void CreditsMenu::draw() {
-  if (!active) {
-    drawFirstActiveSubmenu();
-    return;
-  }
-  const bool wasTextured = glIsEnabled(GL_TEXTURE_2D);
-  glDisable(GL_TEXTURE_2D);
-  glEnable(GL_NORMALIZE);
-
-  drawTitle();
+  bool wasTextured = false;
+  if (!beginDraw(&wasTextured)) return;
   drawLines();
 
   // Texturing stays as the caller had it: with it off the board is plain white.

@@ -50,16 +50,9 @@ void drawSmallText(float x, float y, const std::string& text) {
 }  // namespace
 
 void Lobby::draw() {
-  if (!active) {
-    drawFirstActiveSubmenu();
-    return;
-  }
-  if (!players) return;
-  const bool wasTextured = glIsEnabled(GL_TEXTURE_2D);
-  glDisable(GL_TEXTURE_2D);
-  glEnable(GL_NORMALIZE);
-
-  drawTitle();
+  if (active && !players) return;
+  bool wasTextured = false;
+  if (!beginDraw(&wasTextured)) return;
   drawFixedEntries();
   drawPlayerRows();
   drawFigures(wasTextured);

@@ -63,16 +63,21 @@ void Menu::addSubmenu(const std::string& label, Menu* submenu, Ownership ownersh
   submenu->close();
 }
 
-void Menu::draw() {
+bool Menu::beginDraw(bool* wasTextured) const {
   if (!active) {
     drawFirstActiveSubmenu();
-    return;
+    return false;
   }
-  const bool wasTextured = glIsEnabled(GL_TEXTURE_2D);
+  *wasTextured = glIsEnabled(GL_TEXTURE_2D);
   glDisable(GL_TEXTURE_2D);
   glEnable(GL_NORMALIZE);
-
   drawTitle();
+  return true;
+}
+
+void Menu::draw() {
+  bool wasTextured = false;
+  if (!beginDraw(&wasTextured)) return;
 
   glPushMatrix();
   glLoadIdentity();

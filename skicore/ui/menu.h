@@ -72,6 +72,12 @@ class Menu {
   // The first submenu, in the order they were added, whose subtree is shown.
   Menu* firstActiveSubmenu() const;
   void drawFirstActiveSubmenu() const;
+  // The start of every menu's draw. A menu that is not the one shown draws
+  // the shown one below it instead, and gets false. The shown one sets the
+  // state of menu text (texturing off, normals normalised; wasTextured tells
+  // how texturing was) and draws its title. Its draw ends by setting texturing
+  // back and normalising off.
+  bool beginDraw(bool* wasTextured) const;
   // The title in the title colour, centred on an estimate of its width.
   void drawTitle() const;
   // The selection after a move, wrapped into 0..count-1; count must be positive.

@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,8 @@
 #include "platform/localtime.h"
 #include "skicore/game/slopewarden.h"
 #include "tests/app/menu_background.h"
-#include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/temporary_home.h"
@@ -31,10 +30,7 @@ class StartUpTest : public ::testing::Test {
   void SetUp() override {
     platform::useTestClock(0, 1000);
     platform::setTestLocalHour(kNoon);
-    skicoretest::writeSolidBmp(folder.texture("snow.bmp"), 4, 4, 255, 255, 255);
-    skicoretest::writeSolidBmp(folder.texture("rock.bmp"), 4, 4, 150, 150, 150);
-    skicoretest::writeSolidBmp(folder.texture("tree.bmp"), 4, 4, 40, 160, 40);
-    std::ofstream("namelist.txt") << "Anna\n";
+    folder.writeGameFiles();
   }
 
   void TearDown() override {
@@ -55,7 +51,7 @@ class StartUpTest : public ::testing::Test {
   }
 
   testsupport::TemporaryHome home;
-  skicoretest::GameFolder folder;
+  testsupport::GameFolder folder;
 };
 
 TEST_F(StartUpTest, InitSaysEveryStepInOrderAndEndsInTheMainMenu) {

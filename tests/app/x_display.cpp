@@ -2,6 +2,7 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace apptest {
@@ -16,12 +17,38 @@ uint8_t channel(unsigned long pixel, unsigned long mask) {
   return static_cast<uint8_t>(value * 255 / top);
 }
 
+// The server's keyboard map: the key symbols of every key code, level by level.
+struct KeyboardMap {
+  explicit KeyboardMap(Display* display) {
+    XDisplayKeycodes(display, &first, &last);
+    KeySym* symbols = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perKeycode);
+    if (!symbols) return;
+    table.assign(symbols, symbols + static_cast<size_t>(last - first + 1) * perKeycode);
+    XFree(symbols);
+  }
+
+  KeySym at(int keycode, int level) const {
+    if (level >= perKeycode || table.empty()) return NoSymbol;
+    return table[static_cast<size_t>(keycode - first) * perKeycode + level];
+  }
+
+  int first = 0;
+  int last = 0;
+  int perKeycode = 0;
+  std::vector<KeySym> table;
+};
+
 }  // namespace
 
 XConnection::XConnection() : display_(XOpenDisplay(nullptr)) {}
 
 XConnection::~XConnection() {
-  if (display_) XCloseDisplay(display_);
+  if (!display_) return;
+  for (unsigned keycode : addedKeycodes_) {
+    KeySym none = NoSymbol;
+    XChangeKeyboardMapping(display_, static_cast<int>(keycode), 1, &none, 1);
+  }
+  XCloseDisplay(display_);
 }
 
 Window XConnection::findWindow(const std::string& title, std::chrono::seconds timeout, const std::set<Window>& known) {
@@ -74,7 +101,55 @@ void XConnection::releaseKey(Window window, unsigned long keysym) {
   sendKeyEvent(window, KeyRelease, XKeysymToKeycode(display_, keysym));
 }
 
-void XConnection::sendKeyEvent(Window window, int type, unsigned keycode) {
+bool XConnection::addKeys(const std::string& text) {
+  for (unsigned char character : text) {
+    if (keyOf(character).keycode) continue;
+    const unsigned spare = spareKeycode();
+    if (!spare) return false;
+    // Latin-1 characters are their own key symbols.
+    KeySym levels[2] = {NoSymbol, NoSymbol};
+    XConvertCase(character, &levels[0], &levels[1]);
+    XChangeKeyboardMapping(display_, static_cast<int>(spare), 2, levels, 1);
+    XSync(display_, False);
+    addedKeycodes_.push_back(spare);
+  }
+  return true;
+}
+
+void XConnection::pressCharacter(Window window, unsigned char character) {
+  const Key key = keyOf(character);
+  sendKeyEvent(window, KeyPress, key.keycode, key.state);
+}
+
+void XConnection::releaseCharacter(Window window, unsigned char character) {
+  const Key key = keyOf(character);
+  sendKeyEvent(window, KeyRelease, key.keycode, key.state);
+}
+
+XConnection::Key XConnection::keyOf(unsigned long keysym) {
+  const KeyboardMap map(display_);
+  for (int keycode = map.first; keycode <= map.last; ++keycode) {
+    for (int level = 0; level < 2; ++level) {
+      if (map.at(keycode, level) == keysym) return {static_cast<unsigned>(keycode), level == 1 ? ShiftMask : 0u};
+    }
+  }
+  return {0, 0};
+}
+
+unsigned XConnection::spareKeycode() {
+  const KeyboardMap map(display_);
+  for (int keycode = map.last; keycode >= map.first; --keycode) {
+    if (std::find(addedKeycodes_.begin(), addedKeycodes_.end(), static_cast<unsigned>(keycode)) != addedKeycodes_.end()) {
+      continue;
+    }
+    bool isUnused = true;
+    for (int level = 0; level < map.perKeycode; ++level) isUnused = isUnused && map.at(keycode, level) == NoSymbol;
+    if (isUnused) return static_cast<unsigned>(keycode);
+  }
+  return 0;
+}
+
+void XConnection::sendKeyEvent(Window window, int type, unsigned keycode, unsigned state) {
   XEvent event{};
   event.xkey.type = type;
   event.xkey.display = display_;
@@ -83,6 +158,7 @@ void XConnection::sendKeyEvent(Window window, int type, unsigned keycode) {
   event.xkey.time = CurrentTime;
   event.xkey.same_screen = True;
   event.xkey.keycode = keycode;
+  event.xkey.state = state;
   XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
   XFlush(display_);
 }

@@ -38,14 +38,32 @@ class XConnection {
   // acts on the keys held at each frame, so a key must stay down over one.
   void pressKey(Window window, unsigned long keysym);
   void releaseKey(Window window, unsigned long keysym);
+  // Gives each Latin-1 character of text that the keyboard map lacks (the
+  // umlauts of a US map) a spare key, lower and upper case on its two levels
+  // as on a German keyboard, until this connection closes. A program reads
+  // the map when it first looks a key up: add the keys before starting it.
+  bool addKeys(const std::string& text);
+  // The key of a Latin-1 character, with Shift held when the character is on
+  // its second level.
+  void pressCharacter(Window window, unsigned char character);
+  void releaseCharacter(Window window, unsigned char character);
   // What a window manager sends when the user closes the window.
   void requestClose(Window window);
 
  private:
+  struct Key {
+    unsigned keycode;  // 0 when the map has none
+    unsigned state;
+  };
+
   Window findMappedTopLevel(const std::string& title, const std::set<Window>& known);
-  void sendKeyEvent(Window window, int type, unsigned keycode);
+  // Asks the server, not Xlib's copy, which is not told of addKeys.
+  Key keyOf(unsigned long keysym);
+  unsigned spareKeycode();
+  void sendKeyEvent(Window window, int type, unsigned keycode, unsigned state = 0);
 
   Display* display_;
+  std::vector<unsigned> addedKeycodes_;
 };
 
 }  // namespace apptest

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +15,8 @@
 #include "skicore/game/slopewarden.h"
 #include "skicore/racers/stylepoints.h"
 #include "skicore/world/terrain.h"
-#include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/temporary_home.h"
 
 namespace skicoretest {
@@ -31,11 +30,7 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     platform::useTestClock(kStartClock, kStartSeconds);
     platform::setTestLocalHour(kNoon);
-    // Tiny textures in the game's colours, stored blue first.
-    skicoretest::writeSolidBmp(folder.texture("snow.bmp"), 4, 4, 255, 255, 255);
-    skicoretest::writeSolidBmp(folder.texture("rock.bmp"), 4, 4, 150, 150, 150);
-    skicoretest::writeSolidBmp(folder.texture("tree.bmp"), 4, 4, 40, 160, 40);
-    std::ofstream("namelist.txt") << "Anna\nBert\n";
+    folder.writeGameFiles();
   }
 
   void TearDown() override {
@@ -88,7 +83,7 @@ class GameTest : public ::testing::Test {
   }
 
   testsupport::TemporaryHome home;
-  skicoretest::GameFolder folder;
+  testsupport::GameFolder folder;
   std::unique_ptr<SlopeWarden> game;
 };
 

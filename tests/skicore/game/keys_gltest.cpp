@@ -160,6 +160,23 @@ TEST_F(KeysTest, TypingIntoAnEntryEditsItsLabelAndEscRestoresTheOldText) {
   }
 }
 
+// GLUT hands umlauts over as Latin-1 bytes; the stroke font cannot draw them.
+TEST_F(KeysTest, TypedUmlautsAreWrittenOutInTheTextAndTheLabel) {
+  Menu& menu = entryMenu();
+  struct Step {
+    int key;
+    const char* text;
+  };
+  const Step steps[] = {{0xFC, "Annue"}, {0xC4, "AnnueAe"}, {0xDF, "AnnueAess"}, {0xE9, "AnnueAess?"},
+                        {8, "AnnueAess"}, {8, "AnnueAes"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    EXPECT_EQ(pressed(step.key), "");
+    EXPECT_EQ(game->editText, step.text);
+    EXPECT_EQ(menu.getEntry(0)->getLabel(), std::string("Name: ") + step.text + "_");
+  }
+}
+
 TEST_F(KeysTest, ARaceStartDropsAnOpenEntryWithItsOldValue) {
   Menu& menu = entryMenu();
   pressed('x');

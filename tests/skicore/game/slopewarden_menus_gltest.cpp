@@ -203,6 +203,24 @@ TEST_F(MenuTreeTest, TheNameEntryOpensTypesAndStores) {
   }
 }
 
+// Written out, an umlaut takes two of the name's 30 characters.
+TEST_F(MenuTreeTest, TypedUmlautsCountAsTheirWrittenOutLettersTowardsTheNameLimit) {
+  startGame();
+  chooseFromTop({2, 0, 8});
+  ASSERT_EQ(game->editedEntry, shown()->getEntry(8));
+  {
+    testsupport::CapturedStreams quiet;
+    for (size_t n = game->editText.size(); n > 0; --n) game->handleKey(8, 0, false);  // Backspace
+    for (int i = 0; i < 20; ++i) game->handleKey(0xC4, 0, false);
+  }
+  std::string typed;
+  for (int i = 0; i < 20; ++i) typed += "Ae";
+  EXPECT_EQ(label(8), "Name: " + typed + "_");
+  choose({8});
+  EXPECT_EQ(game->players[0]->getName(), typed.substr(0, 30));
+  EXPECT_EQ(label(8), "Name: " + typed.substr(0, 30));
+}
+
 TEST_F(MenuTreeTest, TheServerAddressEntryStoresTheDefaultForAnEmptyText) {
   startGame();
   struct Case {

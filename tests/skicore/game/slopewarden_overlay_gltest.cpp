@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +17,8 @@
 #include "skicore/game/slopewarden.h"
 #include "skicore/racers/stylepoints.h"
 #include "tests/skicore/game/overlay_capture.h"
-#include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/temporary_home.h"
 
@@ -62,10 +61,7 @@ class OverlayTest : public ::testing::Test {
   void SetUp() override {
     platform::useTestClock(kStartClock, 1234567);
     platform::setTestLocalHour(kNoon);
-    skicoretest::writeSolidBmp(folder.texture("snow.bmp"), 4, 4, 255, 255, 255);
-    skicoretest::writeSolidBmp(folder.texture("rock.bmp"), 4, 4, 150, 150, 150);
-    skicoretest::writeSolidBmp(folder.texture("tree.bmp"), 4, 4, 40, 160, 40);
-    std::ofstream("namelist.txt") << "Anna\nBert\n";
+    folder.writeGameFiles();
     testsupport::CapturedStreams quiet;
     game = std::make_unique<SlopeWarden>();
     game->load();
@@ -131,7 +127,7 @@ class OverlayTest : public ::testing::Test {
   }
 
   testsupport::TemporaryHome home;
-  skicoretest::GameFolder folder;
+  testsupport::GameFolder folder;
   std::unique_ptr<SlopeWarden> game;
   std::string log;
 };

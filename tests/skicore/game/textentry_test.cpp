@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 struct Case {
@@ -45,6 +47,14 @@ TEST(TextEntry, ClosingTheServerAddress) {
       {"newline", "10.0.0.7\n", "10.0.0.7", "10.0.0.7?", true},
   };
   for (const Case& c : cases) check(c, textentry::kServerAddressRule);
+}
+
+TEST(TextEntry, WhatATypedKeyAdds) {
+  const std::pair<unsigned char, const char*> cases[] = {
+      {0xE4, "ae"}, {0xF6, "oe"}, {0xFC, "ue"}, {0xC4, "Ae"}, {0xD6, "Oe"}, {0xDC, "Ue"}, {0xDF, "ss"},
+      {0x80, "?"},  {0xE9, "?"},  {0xFF, "?"},  {'a', "a"},   {' ', " "},   {22, "\x16"}, {0x7F, "\x7f"},
+  };
+  for (const auto& [key, text] : cases) EXPECT_EQ(textentry::typedText(key), text) << int(key);
 }
 
 TEST(TextEntry, TheLabelWhileTyping) {

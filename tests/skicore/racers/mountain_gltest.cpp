@@ -16,8 +16,8 @@
 #include "skicore/racers/localplayer.h"
 #include "skicore/world/terrain.h"
 #include "tests/skicore/racers/racer_fixture.h"
-#include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -31,7 +31,7 @@ class Mountain : public ::testing::Test {
   // The suite runs in a game folder of its own, with the game's textures and
   // a name file.
   static void SetUpTestSuite() {
-    folder = std::make_unique<skicoretest::GameFolder>();
+    folder = std::make_unique<testsupport::GameFolder>();
     for (const char* name : {"tree.bmp", "rock.bmp", "snow.bmp"})
       std::filesystem::copy_file(std::string(SNOWVALE_RUN_DIR) + "/textures/" + name, folder->texture(name));
     std::ofstream("namelist.txt") << "Lina Gletscher\nTobias Firn\nMara Lawine\nJonas Pulver\nGreta Kante\n";
@@ -84,7 +84,7 @@ class Mountain : public ::testing::Test {
     return startHeights;
   }
 
-  static std::unique_ptr<skicoretest::GameFolder> folder;
+  static std::unique_ptr<testsupport::GameFolder> folder;
   static int visibleQuads[kCellCount];
   static unsigned visibleQuadCount;
   static std::unique_ptr<Terrain> terrain;
@@ -92,7 +92,7 @@ class Mountain : public ::testing::Test {
   testsupport::CapturedStreams streams;  // the racers' console lines
 };
 
-std::unique_ptr<skicoretest::GameFolder> Mountain::folder;
+std::unique_ptr<testsupport::GameFolder> Mountain::folder;
 int Mountain::visibleQuads[kCellCount];
 unsigned Mountain::visibleQuadCount = 0;
 std::unique_ptr<Terrain> Mountain::terrain;

@@ -17,8 +17,8 @@
 #include "imgkit/bmpimage.h"
 #include "tests/skicore/world/gl_probe.h"
 #include "tests/skicore/ui/menu_picture.h"
-#include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/picture_reference.h"
 
@@ -48,7 +48,7 @@ class CreditsScreen : public MenuPicture {
   // The shown credits screen with the game's lines, its logo read from the
   // game's layout, which placeLogo fills.
   static std::unique_ptr<CreditsMenu> openCredits(const std::function<void(const std::string& path)>& placeLogo) {
-    GameFolder folder;
+    testsupport::GameFolder folder;
     placeLogo(folder.texture("credits.bmp"));
     auto credits = std::make_unique<CreditsMenu>();
     credits->setTitle("Credits");

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/skicore/world/gl_probe.h"
-#include "tests/skicore/world/terrain_fixtures.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -80,8 +80,8 @@ TEST_F(MeshDrawing, DrawsNormalsFromEachVertex) {
 }
 
 TEST_F(MeshDrawing, UploadsItsTexture) {
-  skicoretest::GameFolder folder;
-  skicoretest::writeSolidBmp(folder.texture("blue.bmp"), 2, 4, 200, 10, 20);
+  testsupport::GameFolder folder;
+  testsupport::writeSolidBmp(folder.texture("blue.bmp"), 2, 4, 200, 10, 20);
   PointMesh mesh;
   mesh.uploadTexture();
   EXPECT_EQ(skicoretest::textureWidth(), 0);  // the empty image of a new mesh

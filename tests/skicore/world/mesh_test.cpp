@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
@@ -99,8 +99,8 @@ TEST(Mesh, CursorVisitsEveryVertexOnceUntilRewound) {
 }
 
 TEST(Mesh, LoadTextureRebuildsOnlyWhenTheFileIsRead) {
-  skicoretest::GameFolder folder;
-  skicoretest::writeSolidBmp(folder.texture("red.bmp"), 2, 2, 0, 0, 255);
+  testsupport::GameFolder folder;
+  testsupport::writeSolidBmp(folder.texture("red.bmp"), 2, 2, 0, 0, 255);
   CountingMesh mesh;
   EXPECT_FALSE(mesh.loadTexture("../textures/missing.bmp"));
   EXPECT_EQ(mesh.builds, 0);

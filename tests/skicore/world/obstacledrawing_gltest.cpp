@@ -10,8 +10,8 @@
 #include "skicore/world/rock.h"
 #include "skicore/world/tree.h"
 #include "tests/skicore/world/gl_probe.h"
-#include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -45,8 +45,8 @@ struct Leftovers {
 class ObstaclesInView : public ::testing::Test {
  protected:
   void SetUp() override {
-    skicoretest::writeSolidBmp(folder.texture("rock.bmp"), 4, 2, 130, 140, 150);
-    skicoretest::writeSolidBmp(folder.texture("tree.bmp"), 2, 4, 60, 120, 60);
+    testsupport::writeSolidBmp(folder.texture("rock.bmp"), 4, 2, 130, 140, 150);
+    testsupport::writeSolidBmp(folder.texture("tree.bmp"), 2, 4, 60, 120, 60);
     skicoretest::useGameTextureState();
     skicoretest::lookAt(Vector3(0, 1.5f, 0), Vector3(0, 1.5f, -1), 1.0, 200.0);
     glEnable(GL_LIGHT0);
@@ -100,7 +100,7 @@ class ObstaclesInView : public ::testing::Test {
     return drawn([this] { drawObstaclesInView(obstacles); });
   }
 
-  skicoretest::GameFolder folder;
+  testsupport::GameFolder folder;
   std::vector<std::unique_ptr<WorldObject>> obstacles;
 };
 

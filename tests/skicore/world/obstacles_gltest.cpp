@@ -11,8 +11,8 @@
 #include "skicore/world/rock.h"
 #include "skicore/world/tree.h"
 #include "tests/skicore/world/gl_probe.h"
-#include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/picture_reference.h"
 
@@ -51,8 +51,8 @@ struct Traits<Tree> {
 // A texture file beside the run folder, as "../textures/<name>" expects. The
 // game uploads a pixel's bytes in file order (blue first) as RGB, so the file
 // holds the uploaded colour's red byte first.
-void writeTexture(const skicoretest::GameFolder& folder, const char* name, int width, int height, Rgb uploaded) {
-  skicoretest::writeSolidBmp(folder.texture(name), width, height, uploaded.r, uploaded.g, uploaded.b);
+void writeTexture(const testsupport::GameFolder& folder, const char* name, int width, int height, Rgb uploaded) {
+  testsupport::writeSolidBmp(folder.texture(name), width, height, uploaded.r, uploaded.g, uploaded.b);
 }
 
 // Unlit, untextured, the game's texture parameters; a camera 12 m in front of
@@ -101,7 +101,7 @@ class ObstacleGl : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
 
-  skicoretest::GameFolder folder;
+  testsupport::GameFolder folder;
   testsupport::CapturedStreams console;
 };
 

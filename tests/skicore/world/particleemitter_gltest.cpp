@@ -8,9 +8,11 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "skicore/world/heighttable.h"
 #include "skicore/world/terrain.h"
-#include "tests/skicore/world/terrain_fixtures.h"
+#include "skicore/world/terrainvertices.h"
 #include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ constexpr int kSummitCell = 40 * 80 + 42;
 class Snowfall : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    skicoretest::GameFolder folder;
+    testsupport::GameFolder folder;
     terrain = std::make_unique<Terrain>(visibleQuads, &visibleQuadCount);
   }
   static void TearDownTestSuite() { terrain.reset(); }

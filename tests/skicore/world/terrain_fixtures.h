@@ -1,9 +1,6 @@
 #pragma once
-// Shared by the skicore tests: synthetic height tables and a game folder with
-// tiny texture files.
+// Shared by the skicore tests: synthetic height tables.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,7 +9,6 @@
 #include "skicore/world/heighttable.h"
 #include "skicore/world/terraincells.h"
 #include "skicore/world/terrainvertices.h"
-#include "tests/support/temporary_home.h"
 
 namespace skicoretest {
 
@@ -44,56 +40,5 @@ inline TerrainCells cellsOf(const HeightTable& table) {
   cells.build(buildTerrainVertices(table), std::vector<unsigned>(kCellCount, 0));
   return cells;
 }
-
-// A 24-bit BMP, bottom row first, every pixel the file bytes (b, g, r).
-inline void writeSolidBmp(const std::string& path, int width, int height, uint8_t b, uint8_t g, uint8_t r) {
-  const int stride = (width * 3 + 3) / 4 * 4;
-  const uint32_t pixelBytes = static_cast<uint32_t>(stride * height);
-  std::vector<uint8_t> file;
-  auto put = [&file](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) file.push_back(static_cast<uint8_t>(value >> (8 * i)));
-  };
-  put(19778, 2);
-  put(54 + pixelBytes, 4);
-  put(0, 4);
-  put(54, 4);
-  put(40, 4);
-  put(static_cast<uint32_t>(width), 4);
-  put(static_cast<uint32_t>(height), 4);
-  put(1, 2);
-  put(24, 2);
-  put(0, 4);
-  put(pixelBytes, 4);
-  for (int i = 0; i < 4; ++i) put(0, 4);  // resolution and colour counts
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      file.push_back(b);
-      file.push_back(g);
-      file.push_back(r);
-    }
-    for (int p = width * 3; p < stride; ++p) file.push_back(0);
-  }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
-}
-
-// The game's layout in a temporary folder: run/ (the working directory while
-// this lives) beside textures/, so "../textures/x.bmp" finds textures/x.bmp.
-class GameFolder {
- public:
-  GameFolder() : previous(std::filesystem::current_path()) {
-    std::filesystem::create_directories(folder.file("run"));
-    std::filesystem::create_directories(folder.file("textures"));
-    std::filesystem::current_path(folder.file("run"));
-  }
-  ~GameFolder() { std::filesystem::current_path(previous); }
-  GameFolder(const GameFolder&) = delete;
-  GameFolder& operator=(const GameFolder&) = delete;
-
-  std::string texture(const std::string& name) const { return folder.file("textures/" + name); }
-
- private:
-  testsupport::TemporaryFolder folder;
-  std::filesystem::path previous;
-};
 
 }  // namespace skicoretest

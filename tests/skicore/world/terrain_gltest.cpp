@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "imgkit/bmpimage.h"
+#include "skicore/world/terrainvertices.h"
 #include "tests/skicore/world/gl_probe.h"
-#include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/picture_reference.h"
 
@@ -27,7 +28,7 @@ class TerrainGl : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     skicoretest::useGameTextureState();
-    skicoretest::GameFolder folder;
+    testsupport::GameFolder folder;
     for (const char* name : {"tree.bmp", "rock.bmp", "snow.bmp"})
       std::filesystem::copy_file(std::string(SNOWVALE_RUN_DIR) + "/textures/" + name, folder.texture(name));
     testsupport::CapturedStreams streams;

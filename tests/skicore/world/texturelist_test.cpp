@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "imgkit/bmpimage.h"
-#include "tests/skicore/world/terrain_fixtures.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 
 TEST(TextureList, AppendsOrReadsAgainIntoAnExistingImage) {
-  skicoretest::GameFolder folder;
-  skicoretest::writeSolidBmp(folder.texture("small.bmp"), 2, 2, 1, 2, 3);
-  skicoretest::writeSolidBmp(folder.texture("large.bmp"), 8, 4, 4, 5, 6);
+  testsupport::GameFolder folder;
+  testsupport::writeSolidBmp(folder.texture("small.bmp"), 2, 2, 1, 2, 3);
+  testsupport::writeSolidBmp(folder.texture("large.bmp"), 8, 4, 4, 5, 6);
   TextureList textures;
   textures.loadAt("../textures/small.bmp", -1);
   textures.loadAt("../textures/missing.bmp", 7);  // no such index: appended, and left empty
