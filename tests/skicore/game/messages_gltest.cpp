@@ -235,6 +235,9 @@ TEST_F(MessagesTest, StateMessagesSetTheirRacer) {
   becomeHost();
   const int32_t a = join("A");
   restartAll();
+  // In a race 61.5 s old: a finish time counts only when it fits the race clock.
+  game->flags = kHostRace;
+  game->startClocks[a] = platform::clockMs() - 61500;
   feed(directions(a, Vector3(0.0f, 0.0f, -2.0f), Vector3(3.0f, 0.0f, 0.0f)), 0);
   feed(stylePoints(a, 1234), 0);
   feed(finishTime(a, 61.5), 0);
