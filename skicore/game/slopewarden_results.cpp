@@ -22,9 +22,10 @@ namespace {
 // host's: so a time up to this much shorter than the host's race clock is
 // taken, and no more.
 constexpr double kLinkMargin = 5.0;
-// The two countdowns end in frames of their own: a client's race clock may
-// run ahead of the host's by about a frame of each.
-constexpr double kClockMargin = 1.0;
+// Each machine's countdown ends in a frame of its own and loses the frame in
+// which it built the race, so a client's race clock may run somewhat ahead of
+// the host's. A time too long does its sender no good: the margin can be wide.
+constexpr double kClockMargin = 2.0;
 
 }  // namespace
 

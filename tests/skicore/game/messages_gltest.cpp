@@ -19,15 +19,18 @@ class MessagesTest : public NetworkGameTest {
   }
 };
 
+// A message that names the client's own racer moves nobody: the client is in
+// charge of it.
 TEST_F(MessagesTest, AClientKeepsTheHostAtTheIndexOfItsOwnNumber) {
+  constexpr unsigned kNobody = 4;
   const struct {
     int32_t ownNumber;
     int32_t header;
     unsigned movedIndex;
   } cases[] = {
-      {2, 0, 2},  // the host's racer stands at the client's own number
-      {2, 2, 0},  // the client's own number names its own racer
-      {2, 3, 3}, {0, 0, 0}, {0, 1, 1},
+      {2, 0, 2},        // the host's racer stands at the client's own number
+      {2, 2, kNobody},  // the client's own number names its own racer
+      {2, 3, 3},        {0, 0, kNobody}, {0, 1, 1},
   };
   for (const auto& c : cases) {
     becomeClient(c.ownNumber, 4);

@@ -167,9 +167,9 @@ TEST_F(ResultsTest, TheHostTakesOnlyTheFirstTimeThatFitsItsRaceClock) {
       {"far too short", 1e-9, 49.0, 50.02},
       {"far too long", 1e5, 49.0, 50.02},
       {"more than the links' margin short", 44.9, 49.0, 50.02},
-      {"more than a frame's margin long", 51.1, 49.0, 50.02},
+      {"more than the clocks' margin long", 52.1, 49.0, 50.02},
       {"at the links' margin", 45.1, 49.0, 45.1},
-      {"just ahead of the clock", 50.9, 49.0, 50.9},
+      {"ahead of the clock within the margin", 51.9, 49.0, 51.9},
       {"repeated with another time", 49.0, 1e-9, 49.0},
   };
   for (const auto& c : cases) {
