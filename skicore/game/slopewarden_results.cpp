@@ -3,11 +3,12 @@
 //
 // The machine in charge of a racer times it (the host its own racer and the
 // computer racers, a client its own racer) and tells the others with message
-// M. Every other machine's clock started later, when the race start reached
-// it, so its own timing of that racer's finish is early by the link's delay:
-// it is shown at once but gives way to the owner's time and never makes a
-// record. Since the owner's time is the same everywhere, every machine ends
-// with the same list and the same record.
+// M. Every machine's clock started when the race start reached it and sees
+// the others' racers only through the links, so its own timing of a racer it
+// is not in charge of is off by the links' delays: it is shown at once but
+// gives way to the owner's time and never makes a record. Since the owner's
+// time is the same everywhere, every machine ends with the same list and the
+// same record.
 #include <iostream>
 
 #include "platform/clock.h"
