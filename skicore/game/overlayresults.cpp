@@ -80,6 +80,20 @@ void drawReadyMarkers(const SlopeWarden& game, const std::vector<int>& rows) {
   game.labelColor.apply();
 }
 
+// A time this machine took of a racer another machine is in charge of is
+// listed, but only the owners' times may make the record.
+int downhillRecordBreaker(const SlopeWarden& game, const std::vector<double>& results) {
+  std::vector<double> ownersTimes;
+  std::vector<bool> isOwnersTime;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const bool isFinal = game.isResultFinal(static_cast<unsigned>(i));
+    ownersTimes.push_back(isFinal ? results[i] : 0.0);
+    isOwnersTime.push_back(isFinal && results[i] > 0.0);
+  }
+  const std::vector<int> rows = overlayranking::assignRows(ownersTimes, isOwnersTime, compareTimes);
+  return overlayranking::downhillRecordBreaker(rows, ownersTimes, game.downhillRecord.value);
+}
+
 void drawDownhillResults(SlopeWarden& game) {
   drawText(kHeaderPlace, kListScale, "Zeit:");
   const std::size_t count = std::min(game.players.size(), game.results.size());
@@ -93,7 +107,7 @@ void drawDownhillResults(SlopeWarden& game) {
              printableName(game.players[i]->getName()) + ": " + overlaytext::clockLong(results[i]));
   }
 
-  const int breaker = overlayranking::downhillRecordBreaker(rows, results, game.downhillRecord.value);
+  const int breaker = downhillRecordBreaker(game, results);
   if (breaker != overlayranking::kNoRow)
     takeRecord(game, game.downhillRecord, results[breaker], *game.players[breaker]);
   drawRecordLine(kRecordPlace,

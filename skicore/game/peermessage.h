@@ -16,7 +16,8 @@
 // held in the ranges honest play reaches; a finish time counts only when
 // finite, positive and below a million seconds; a name is at most 30 bytes of
 // printable ASCII. Indexes and counts that depend on the game's lists (players,
-// obstacles) are the handler's to check.
+// obstacles), and a finish time against the race clock, are the handler's to
+// check.
 struct PeerMessage {
   // The figure's colours in the order they travel: hair, skin, jacket,
   // gloves, trousers, shoes.

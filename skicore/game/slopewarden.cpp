@@ -115,6 +115,7 @@ void SlopeWarden::resetToMenu() {
   if (flags & flagNetwork) {
     std::fill(startClocks.begin(), startClocks.end(), 0);
     std::fill(results.begin(), results.end(), 0.0);
+    std::fill(resultOrigins.begin(), resultOrigins.end(), ResultOrigin::open);
     for (auto& points : stylePoints) points->reset();
   } else {
     resetToSinglePlayer();

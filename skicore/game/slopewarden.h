@@ -78,6 +78,26 @@ class SlopeWarden : public NetworkOwner {
   void simulate();
   // Degrees, positive to the left. Once the local racer has finished nothing turns.
   void turnPlayer(float degrees, unsigned index);
+
+  // Results and records (slopewarden_results.cpp). Only the time of the
+  // machine in charge of a racer is final and decides the downhill record.
+  enum class ResultOrigin : uint8_t {
+    open,     // no time yet, or this machine's own timing of a racer another machine is in charge of
+    owner,    // the time of the machine in charge of the racer; it never changes
+    refused,  // host: the client's claim did not fit the race clock, so the host's own timing stands
+  };
+  // The host is in charge of its own racer and the computer racers, a client of its own racer.
+  bool isInChargeOf(unsigned index) const;
+  // Its result is this machine's own or the time its owner sent.
+  bool isResultFinal(unsigned index) const;
+  // Seconds since the racer's start clock.
+  double raceSeconds(unsigned index) const;
+  // This machine's timing of a racer's finish in downhill.
+  void takeOwnTiming(unsigned index, double seconds);
+  // The racer's machine is gone and this machine is in charge of it now.
+  void takeCharge(unsigned index);
+  // The best owner's time of the race that reaches the record takes it and saves.
+  void decideDownhillRecord();
   // Stores the record under the holder rule of newRecord and saves.
   void storeRecord(HighscoreEntry& record, double value, const std::string& holder);
 
@@ -213,6 +233,10 @@ class SlopeWarden : public NetworkOwner {
   // One entry per player, at the player's index.
   std::vector<int32_t> startClocks;
   std::vector<double> results;  // seconds; 0 while not finished
+  std::vector<ResultOrigin> resultOrigins;
+  // The racer of this race, in the host's numbering, whose time is the
+  // downhill record; -1 while the record is older than the race.
+  int32_t downhillRecordRacer = -1;
   std::vector<std::unique_ptr<StylePoints>> stylePoints;
 
   uint32_t flags = 0;  // GameFlags
@@ -269,6 +293,8 @@ class SlopeWarden : public NetworkOwner {
   // False when the message was refused or ended the handling early.
   bool applyMessage(const PeerMessage& message, unsigned index);
   bool applyCollision(const PeerMessage& message, unsigned index);
+  // False when it was refused or repeated a different time.
+  bool takeFinishTime(const PeerMessage& message, unsigned index);
   void applyPlayerInfo(const PeerMessage& message, Player& player);
   bool takePlayerNumber(unsigned number);
   bool addAnnouncedPlayers(int32_t count);

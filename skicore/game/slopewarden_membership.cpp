@@ -109,6 +109,7 @@ void SlopeWarden::replaceByStandIn(unsigned index) {
   standIn->setStylePoints(stylePoints[index].get());
   standIn->setLabelColor(&labelColor);
   players[index] = std::move(standIn);
+  takeCharge(index);
   sendPlayerInfo(index);
   sendReady(index);
 }
@@ -159,6 +160,7 @@ void SlopeWarden::resetToSinglePlayer() {
   players[0]->setReady(false);
   startClocks.assign(1, 0);
   results.assign(1, 0.0);
+  resultOrigins.assign(1, ResultOrigin::open);
   stylePoints.clear();
   stylePoints.push_back(std::make_unique<StylePoints>());
   viewedPlayer = 0;
@@ -189,6 +191,7 @@ void SlopeWarden::removePlayerAt(unsigned index) {
   stylePoints.erase(stylePoints.begin() + index);
   startClocks.erase(startClocks.begin() + index);
   results.erase(results.begin() + index);
+  resultOrigins.erase(resultOrigins.begin() + index);
   viewedPlayer = 0;
 }
 

@@ -5,8 +5,9 @@
 // client only with its own player: it takes the state messages
 // (A B F L M N P R V) from the connection of the player they name, the
 // keep-alive for the connection it came on, and nothing that only the host
-// may say (C D G I J K O Q T U). Every field is read and checked in
-// readPeerMessage before any of it is used.
+// may say (C D G I J K O Q T U). A client in turn takes no state or looks of
+// its own player (A B F L M N P V) from the host. Every field is read and
+// checked in readPeerMessage before any of it is used.
 #include <cstring>
 #include <iostream>
 
@@ -33,6 +34,8 @@ bool isRelayed(char letter) { return isOneOf(letter, "ABFLMNPV"); }
 bool changesLobby(char letter) { return isOneOf(letter, "IJKO"); }
 // About one player, which must be the sender's own.
 bool isPlayerState(char letter) { return isOneOf(letter, "ABFLMNPRV"); }
+// A racer's state and looks, which only the machine in charge of it says.
+bool isRacerState(char letter) { return isOneOf(letter, "ABFLMNPV"); }
 
 }  // namespace
 
@@ -59,6 +62,11 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
   const bool isServer = (flags & flagServer) != 0;
   if (isServer && !acceptsFromClient(message.letter, n, connection)) {
     std::clog << "ignored " << message.letter << " for player " << n << " from connection " << connection << "\n";
+    return;
+  }
+  // A client is in charge of its own racer, whatever a host says about it.
+  if (!isServer && n == 0 && isRacerState(message.letter)) {
+    std::clog << "ignored " << message.letter << " for this machine's own player\n";
     return;
   }
   if (!message.isAccepted()) {
@@ -107,7 +115,7 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
       }
       return true;
     case 'L': stylePoints[index]->addPoints(m.score - stylePoints[index]->getScore()); return true;
-    case 'M': results[index] = m.time; return true;
+    case 'M': return takeFinishTime(m, index);
     case 'N': p.applyBoost(m.boost); return true;
     case 'O':
       if (m.value == static_cast<int32_t>(flagNight)) {

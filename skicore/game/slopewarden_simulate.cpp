@@ -2,7 +2,6 @@
 // points, the finish with results and records, and the camera shake.
 #include <cmath>
 
-#include "platform/clock.h"
 #include "platform/random.h"
 #include "skicore/racers/gate.h"
 #include "skicore/racers/player.h"
@@ -21,8 +20,6 @@ constexpr float kCrashedLandingSpeed = 0.1f;
 constexpr float kShakeFromSpeed = 8.3f;
 constexpr float kShakeSpeedSpan = 13.9f;
 constexpr int kRandMiddle = 16383;
-
-double secondsSince(int32_t startClock) { return platform::elapsedMs(startClock, platform::clockMs()) / 1000.0; }
 
 // At speed a random jolt in the x-y plane (y weighted twice), a jump up on
 // landing, reflected back inside a sphere of radius scale; otherwise the
@@ -99,7 +96,7 @@ void SlopeWarden::simulate() {
     }
 
     if (player.isStopped()) continue;
-    const bool isOutOfTime = (flags & flagFreestyle) && secondsSince(startClocks[i]) > kFreestyleSeconds;
+    const bool isOutOfTime = (flags & flagFreestyle) && raceSeconds(i) > kFreestyleSeconds;
     if (!isOutOfTime && !(player.getPosition().y < kFinishDepth)) continue;
     player.stop(0.0f);
 
@@ -109,12 +106,11 @@ void SlopeWarden::simulate() {
       sendReady(0);
     }
     if (flags & flagDownhill) {
-      results[i] = secondsSince(startClocks[i]);
-      if (results[i] <= downhillRecord.value) storeRecord(downhillRecord, results[i], player.getName());
+      takeOwnTiming(i, raceSeconds(i));
     } else if (flags & flagSlalom) {
       // The gates not yet passed are charged as run out: their seconds left
       // and the penalty.
-      results[i] = secondsSince(startClocks[i]);
+      results[i] = raceSeconds(i);
       for (size_t g = currentGate < 0 ? 0 : static_cast<size_t>(currentGate); g < gates.size(); ++g) {
         results[i] += gates[g]->getTimer();
         gates[g]->setActive(false);
@@ -143,10 +139,4 @@ void SlopeWarden::turnPlayer(float degrees, unsigned index) {
   if ((flags & flagFreestyle) && players[index]->getPlayerType() != PlayerType::Remote)
     stylePoints[index]->turn(degrees);
   if (index == 0) rotateCamera(0.0f, -degrees, 0.0f);
-}
-
-void SlopeWarden::storeRecord(HighscoreEntry& record, double value, const std::string& holder) {
-  record = newRecord(value, holder);
-  configDirty = true;
-  saveConfig();
 }

@@ -93,9 +93,11 @@ void SlopeWarden::runCountdown() {
   if (countdown > 0.0f) return;
   countdown = 0.0f;
   flags &= ~static_cast<uint32_t>(flagCountdown);
+  downhillRecordRacer = -1;
   for (unsigned i = 0; i < players.size(); ++i) {
     startClocks[i] = platform::clockMs();
     results[i] = 0.0;
+    resultOrigins[i] = ResultOrigin::open;
     players[i]->restart(0.0f);
     acceleratePlayer(kStartSpeed, i);
   }

@@ -2,10 +2,10 @@
 // a host and two clients, each with a home of its own, played from the menus
 // by keys typed into their windows. The host adds a computer racer and starts
 // a downhill race; every machine builds the same obstacles, reaches the
-// finish and lists the same players. In a second race a client is killed and
-// the host's computer racer "(name)" races on in its place; then the host is
-// killed and the remaining client is back in its menu with
-// "Verbindung verloren!".
+// finish, lists the same players and saves the same downhill record. In a
+// second race a client is killed and the host's computer racer "(name)" races
+// on in its place; then the host is killed and the remaining client is back
+// in its menu with "Verbindung verloren!".
 //
 // The games use the fixed port 2143 on 127.0.0.1, so the test holds the
 // machine-wide port lock; CTest's time-out bounds the wait for it.
@@ -205,6 +205,15 @@ class LanGame : public ::testing::Test {
     return output.substr(begin, output.find('\n', rocks) - begin);
   }
 
+  // The downhill record as the machine saved it, its line of snowvale.cfg.
+  static std::string downhillRecordLine(const Machine& machine) {
+    std::ifstream file(machine.folder.file("snowvale.cfg"));
+    std::string line;
+    while (std::getline(file, line))
+      if (line.rfind("Downhill=", 0) == 0) return line;
+    return "";
+  }
+
   // The picture of a machine's window, raised above the others first.
   std::vector<uint8_t> grabRaised(Machine& machine) {
     x.raise(machine.window);
@@ -302,10 +311,18 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
 
   // Back to the lobby once the clients are ready again, and a second race.
   const size_t finished = first.game.output().size();
+  const size_t secondFinished = second.game.output().size();
   for (Machine* guest : guests) type(*guest, {XK_Return}, kRaceKeyHold);
   for (int attempt = 0; attempt < kStartAttempts && !waitFor(first, "prot: T", seconds(1), finished); ++attempt)
     type(host, {XK_Return}, kRaceKeyHold);
   ASSERT_TRUE(waitFor(first, "prot: T", kStepTimeout, finished)) << host.game.output();
+  // Every finish time reached every machine before the way back to the lobby,
+  // and each took the time of the machine in charge of the racer: all saved
+  // the same record.
+  ASSERT_TRUE(waitFor(second, "prot: T", kStepTimeout, secondFinished)) << second.game.output();
+  const std::string record = downhillRecordLine(host);
+  EXPECT_NE(record, "");
+  for (Machine* guest : guests) EXPECT_EQ(downhillRecordLine(*guest), record) << guest->name;
   const size_t secondRace = host.game.output().size();
   ASSERT_TRUE(startRace(host, guests));
   ASSERT_TRUE(waitFor(host, std::string(kHostName) + " was restarted.", kStepTimeout, secondRace));

@@ -61,8 +61,37 @@ class GameTest : public ::testing::Test {
     game->players.back()->stop(0.0f);
     game->startClocks.push_back(0);
     game->results.push_back(0.0);
+    game->resultOrigins.push_back(SlopeWarden::ResultOrigin::open);
     game->stylePoints.push_back(std::make_unique<StylePoints>());
     return static_cast<Bot&>(*game->players.back());
+  }
+
+  // One step of the race without drawing, ms milliseconds after the last.
+  void step(int ms) {
+    testsupport::CapturedStreams quiet;
+    platform::advanceTestClock(ms);
+    game->frameTime = ms / 1000.0f;
+    game->lastTick = platform::clockMs();
+    game->simulate();
+  }
+
+  // A ground spot well below the finish height.
+  Vector3 deepGround() const {
+    Vector3 deepest;
+    for (float x = -1000.0f; x <= 900.0f; x += 25.0f) {
+      for (float z = -950.0f; z <= 1000.0f; z += 25.0f) {
+        const Vector3 p(x, -game->terrain->getHeightAboveGround(Vector3(x, 0.0f, z)), z);
+        if (p.y < deepest.y) deepest = p;
+      }
+    }
+    return deepest;
+  }
+
+  // A racer moving, ready to cross the finish in the next step.
+  void putBelowFinish(Player& racer) {
+    testsupport::CapturedStreams quiet;
+    racer.restart(0.0f);
+    racer.setPosition(deepGround());
   }
 
   // On the ground at (x, z), where a step leaves a standing racer in place.
@@ -79,6 +108,7 @@ class GameTest : public ::testing::Test {
   void expectOneEntryPerPlayer() const {
     EXPECT_EQ(game->startClocks.size(), game->players.size());
     EXPECT_EQ(game->results.size(), game->players.size());
+    EXPECT_EQ(game->resultOrigins.size(), game->players.size());
     EXPECT_EQ(game->stylePoints.size(), game->players.size());
   }
 

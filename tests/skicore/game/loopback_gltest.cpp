@@ -1,9 +1,11 @@
 // A real game object and its network manager over loopback, with a fake
 // peer at the other end: as a client joining the game, and as the server
 // that the game joins. Ports are the kernel's; every loop is bounded.
+#include <fstream>
 #include <memory>
 
 #include "net/networkmanager.h"
+#include "skicore/game/configfile.h"
 #include "tests/skicore/game/fake_peer.h"
 #include "tests/skicore/game/network_fixture.h"
 
@@ -69,6 +71,29 @@ class LoopbackTest : public NetworkGameTest {
       accepted = testsupport::acceptWithin(listener, 1);
     }
     return FakePeer(std::move(accepted));
+  }
+
+  // A downhill race 40 s after its countdown, every racer under way; as a
+  // host the race is started here, as a client it has been started by its host.
+  void runDownhillRace() {
+    if (game->isNetworkServer()) {
+      game->flags = (game->flags & ~static_cast<uint32_t>(flagFreestyle)) | flagDownhill;
+      testsupport::CapturedStreams quiet;
+      game->startRace();
+    }
+    ASSERT_TRUE(game->flags & flagCountdown);
+    pump();
+    frame(5000);
+    ASSERT_FALSE(game->flags & flagCountdown);
+    for (int32_t& clock : game->startClocks) clock -= 40000;
+  }
+
+  // The record in the file: whole milliseconds.
+  void expectSavedRecord(double seconds, const std::string& holder) {
+    std::ifstream file(home.path() + "/snowvale.cfg");
+    const HighscoreEntry saved = configfile::read(file, ConfigData()).records[ConfigData::kDownhill];
+    EXPECT_NEAR(saved.value, seconds, 0.001);
+    EXPECT_EQ(saved.holder, holder);
   }
 
   std::unique_ptr<NetworkManager> manager;
@@ -197,6 +222,62 @@ TEST_F(LoopbackTest, TheHostPassesAClientsStateToTheOthers) {
   EXPECT_EQ(first.expect('B', pumper(), kMaxPumps), move);
   EXPECT_EQ(second.lettersUntilQuiet(pumper(), 5), "");
   EXPECT_EQ(game->players[2]->getPosition(), Vector3(4.0f, -30.0f, 8.0f));
+  expectInvariants();
+}
+
+// Every machine times another's racer by its own clock, which started when
+// the race start reached it; the owner's time replaces that timing in the
+// list and is the only one that makes the record and the file.
+TEST_F(LoopbackTest, TheHostTakesItsClientsOwnFinishTimeForTheRecord) {
+  hostOnAnyPort();
+  FakePeer client = joinAsPeer();
+  ASSERT_TRUE(client.expect('G', pumper(), kMaxPumps));
+  client.lettersUntilQuiet(pumper(), 5);
+  client.send(playerInfo(1, "Fremde", 0, kSomeColors));
+  client.send(ready(1, true));
+  for (int i = 0; i < kMaxPumps && !game->players[1]->isReady(); ++i) pump();
+  runDownhillRace();
+
+  client.send(position(1, deepGround()));
+  for (int i = 0; i < kMaxPumps && game->results[1] == 0.0; ++i) pump();
+  const double hostsTiming = game->results[1];
+  ASSERT_GT(hostsTiming, 0.0);
+  EXPECT_EQ(game->downhillRecord.holder, "Niemand");
+
+  const double clientsTime = hostsTiming - 0.25;
+  client.send(finishTime(1, clientsTime));
+  for (int i = 0; i < kMaxPumps && game->results[1] == hostsTiming; ++i) pump();
+  EXPECT_EQ(game->results[1], clientsTime);
+  EXPECT_EQ(game->downhillRecord.value, clientsTime);
+  EXPECT_EQ(game->downhillRecord.holder, "Fremde");
+  expectSavedRecord(clientsTime, "Fremde");
+  expectInvariants();
+}
+
+TEST_F(LoopbackTest, AClientTakesItsHostsOwnFinishTimeForTheRecord) {
+  FakePeer server = serveAClient();
+  ASSERT_TRUE(server.isConnected());
+  for (const Bytes& message :
+       {addPlayers(1), playerNum(1), gameType(flagDownhill), playerInfo(0, "Gastgeber", 1, kSomeColors)})
+    server.send(message);
+  ASSERT_TRUE(server.expect('R', pumper(), kMaxPumps));
+  server.send(raceStart(7, 0.5f));
+  for (int i = 0; i < kMaxPumps && (game->flags & flagMenu); ++i) pump();
+  runDownhillRace();
+
+  server.send(position(0, deepGround()));
+  for (int i = 0; i < kMaxPumps && game->results[1] == 0.0; ++i) pump();
+  const double clientsTiming = game->results[1];
+  ASSERT_GT(clientsTiming, 0.0);
+  EXPECT_EQ(game->downhillRecord.holder, "Niemand");
+
+  const double hostsTime = clientsTiming + 0.25;
+  server.send(finishTime(0, hostsTime));
+  for (int i = 0; i < kMaxPumps && game->results[1] == clientsTiming; ++i) pump();
+  EXPECT_EQ(game->results[1], hostsTime);
+  EXPECT_EQ(game->downhillRecord.value, hostsTime);
+  EXPECT_EQ(game->downhillRecord.holder, "Gastgeber");
+  expectSavedRecord(hostsTime, "Gastgeber");
   expectInvariants();
 }
 

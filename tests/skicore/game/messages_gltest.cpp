@@ -19,15 +19,18 @@ class MessagesTest : public NetworkGameTest {
   }
 };
 
+// A message that names the client's own racer moves nobody: the client is in
+// charge of it.
 TEST_F(MessagesTest, AClientKeepsTheHostAtTheIndexOfItsOwnNumber) {
+  constexpr unsigned kNobody = 4;
   const struct {
     int32_t ownNumber;
     int32_t header;
     unsigned movedIndex;
   } cases[] = {
-      {2, 0, 2},  // the host's racer stands at the client's own number
-      {2, 2, 0},  // the client's own number names its own racer
-      {2, 3, 3}, {0, 0, 0}, {0, 1, 1},
+      {2, 0, 2},        // the host's racer stands at the client's own number
+      {2, 2, kNobody},  // the client's own number names its own racer
+      {2, 3, 3},        {0, 0, kNobody}, {0, 1, 1},
   };
   for (const auto& c : cases) {
     becomeClient(c.ownNumber, 4);
@@ -235,6 +238,9 @@ TEST_F(MessagesTest, StateMessagesSetTheirRacer) {
   becomeHost();
   const int32_t a = join("A");
   restartAll();
+  // In a race 61.5 s old: a finish time counts only when it fits the race clock.
+  game->flags = kHostRace;
+  game->startClocks[a] = platform::clockMs() - 61500;
   feed(directions(a, Vector3(0.0f, 0.0f, -2.0f), Vector3(3.0f, 0.0f, 0.0f)), 0);
   feed(stylePoints(a, 1234), 0);
   feed(finishTime(a, 61.5), 0);

@@ -62,34 +62,6 @@ class RaceTest : public skicoretest::GameTest {
     game->flags |= discipline;
     game->startRace();
   }
-
-  // One step of the race without drawing, ms milliseconds after the last.
-  void step(int ms) {
-    testsupport::CapturedStreams quiet;
-    platform::advanceTestClock(ms);
-    game->frameTime = ms / 1000.0f;
-    game->lastTick = platform::clockMs();
-    game->simulate();
-  }
-
-  // A ground spot well below the finish height.
-  Vector3 deepGround() const {
-    Vector3 deepest;
-    for (float x = -1000.0f; x <= 900.0f; x += 25.0f) {
-      for (float z = -950.0f; z <= 1000.0f; z += 25.0f) {
-        const Vector3 p(x, -game->terrain->getHeightAboveGround(Vector3(x, 0.0f, z)), z);
-        if (p.y < deepest.y) deepest = p;
-      }
-    }
-    return deepest;
-  }
-
-  // A racer moving, ready to cross the finish in the next step.
-  void putBelowFinish(Player& racer) {
-    testsupport::CapturedStreams quiet;
-    racer.restart(0.0f);
-    racer.setPosition(deepGround());
-  }
 };
 
 TEST_F(RaceTest, TheSameSeedGivesTheSameObstaclesDrawnInTheDocumentedOrder) {

@@ -1,0 +1,261 @@
+// Whose finish time counts: a racer's time is the one of the machine in
+// charge of it, on the host and on a client alike, and only those times make
+// the downhill record and the file that saves it.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "skicore/game/configfile.h"
+#include "tests/skicore/game/network_fixture.h"
+
+namespace skicoretest {
+namespace {
+
+using namespace wiretest;
+
+constexpr int32_t kRaceMs = 50000;
+
+class ResultsTest : public NetworkGameTest {
+ protected:
+  // The host in a downhill race kRaceMs after the start, with client A as
+  // player 2 on connection 0 and B as player 3 on connection 1.
+  void hostRacing() {
+    hostWithTwoClients(true);
+    startClocksAgo(kRaceMs);
+  }
+
+  // A client with own number 2 in a downhill race of [self, A, host], kRaceMs
+  // after its own start: it keeps the host at the index of its own number.
+  void clientRacing() {
+    becomeClient(2, 3);
+    game->players[1]->setName("A");
+    game->players[2]->setName("Gastgeber");
+    startClientRace();
+    testsupport::CapturedStreams quiet;
+    for (auto& player : game->players) player->restart(0.0f);
+    startClocksAgo(kRaceMs);
+  }
+
+  void startClocksAgo(int32_t ms) {
+    for (auto& clock : game->startClocks) clock = platform::clockMs() - ms;
+  }
+
+  // The racer crosses the finish in this machine's next step, which times it.
+  void crossHere(unsigned index) {
+    putBelowFinish(*game->players[index]);
+    step(20);
+    ASSERT_TRUE(game->players[index]->isStopped());
+  }
+
+  std::vector<Bytes> finishTimesSent(unsigned connection) {
+    std::vector<Bytes> sent;
+    for (Bytes& block : drain(connection))
+      if (block.at(0) == 'M') sent.push_back(block);
+    return sent;
+  }
+
+  std::string configText() const {
+    std::ifstream file(home.path() + "/snowvale.cfg");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  // The downhill record as the file holds it: whole milliseconds.
+  HighscoreEntry savedRecord() const {
+    return configfile::parse(configText(), ConfigData()).records[ConfigData::kDownhill];
+  }
+};
+
+// The host sees client A cross 0.3 s before A's own clock says A finished,
+// or 0.3 s after. Either way the list and the record end with A's time, and
+// the host's own timing, faster than the record, never becomes one.
+TEST_F(ResultsTest, TheHostTakesAClientsOwnTimeForTheListAndTheRecord) {
+  for (double owners : {50.25, 49.75}) {
+    SCOPED_TRACE(owners);
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    hostRacing();
+    game->downhillRecord = {50.1, "Alt"};
+    crossHere(2);
+    EXPECT_NEAR(game->results[2], 50.02, 1e-9) << "shown at once";
+    EXPECT_EQ(game->downhillRecord.holder, "Alt");
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/snowvale.cfg"));
+
+    feed(finishTime(2, owners), 0);
+    EXPECT_EQ(game->results[2], owners);
+    const bool isRecord = owners < 50.1;
+    EXPECT_EQ(game->downhillRecord.value, isRecord ? owners : 50.1);
+    EXPECT_EQ(game->downhillRecord.holder, isRecord ? "A" : "Alt");
+    if (isRecord) {
+      EXPECT_EQ(savedRecord().value, owners);
+      EXPECT_EQ(savedRecord().holder, "A");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(home.path() + "/snowvale.cfg"));
+    }
+    EXPECT_EQ(finishTimesSent(1), std::vector<Bytes>{finishTime(2, owners)}) << "passed on to B";
+  }
+}
+
+// A's time may arrive before the host sees A cross: the crossing then
+// changes nothing.
+TEST_F(ResultsTest, AnOwnersTimeThatCameFirstStaysWhenTheHostSeesTheCrossing) {
+  hostRacing();
+  feed(finishTime(2, 49.5), 0);
+  crossHere(2);
+  EXPECT_EQ(game->results[2], 49.5);
+  EXPECT_EQ(game->downhillRecord.value, 49.5);
+  EXPECT_EQ(game->downhillRecord.holder, "A");
+}
+
+// The client times the host's racer with its own clock, which started later;
+// the host's M corrects the list and a record made from it.
+TEST_F(ResultsTest, AClientTakesTheHostsTimeForTheListAndTheRecord) {
+  clientRacing();
+  crossHere(2);
+  EXPECT_NEAR(game->results[2], 50.02, 1e-9);
+  EXPECT_EQ(game->downhillRecord.holder, "Niemand");
+
+  feed(finishTime(0, 50.25));
+  EXPECT_EQ(game->results[2], 50.25);
+  EXPECT_EQ(game->downhillRecord.value, 50.25);
+  EXPECT_EQ(game->downhillRecord.holder, "Gastgeber");
+  EXPECT_EQ(savedRecord().value, 50.25);
+  EXPECT_EQ(savedRecord().holder, "Gastgeber");
+
+  // Its own racer's time is its own, and the better one.
+  crossHere(0);
+  EXPECT_NEAR(game->results[0], 50.04, 1e-9);
+  EXPECT_EQ(game->downhillRecord.holder, "Spieler");
+  EXPECT_EQ(savedRecord().holder, "Spieler");
+}
+
+// The result screen lists a racer's provisional time but takes no record
+// from it.
+TEST_F(ResultsTest, TheResultScreenTakesNoRecordFromATimeTakenHere) {
+  clientRacing();
+  crossHere(2);
+  game->flags |= flagFinished;
+  testsupport::CapturedStreams quiet;
+  game->players[0]->stop(0.0f);
+  game->drawOverlay();
+  EXPECT_EQ(game->downhillRecord.holder, "Niemand");
+  EXPECT_FALSE(game->configDirty);
+}
+
+// Equal times in either order of arrival: every machine names the same
+// holder, the racer with the lower number in the host's numbering.
+TEST_F(ResultsTest, EqualTimesGiveTheSameHolderInEitherOrder) {
+  for (bool isHostFirst : {true, false}) {
+    clientRacing();
+    const Bytes host = finishTime(0, 48.0);
+    const Bytes a = finishTime(1, 48.0);
+    feed(isHostFirst ? host : a);
+    feed(isHostFirst ? a : host);
+    EXPECT_EQ(game->downhillRecord.holder, "Gastgeber") << isHostFirst;
+  }
+}
+
+// The host's race clock reads 50 s when each claim arrives: a time that
+// cannot have been raced is refused, and so is every repeat after the first.
+TEST_F(ResultsTest, TheHostTakesOnlyTheFirstTimeThatFitsItsRaceClock) {
+  const struct {
+    const char* what;
+    double first;
+    double second;
+    double result;
+  } cases[] = {
+      {"far too short", 1e-9, 49.0, 50.02},
+      {"far too long", 1e5, 49.0, 50.02},
+      {"more than the links' margin short", 44.9, 49.0, 50.02},
+      {"more than the clocks' margin long", 52.1, 49.0, 50.02},
+      {"at the links' margin", 45.1, 49.0, 45.1},
+      {"ahead of the clock within the margin", 51.9, 49.0, 51.9},
+      {"repeated with another time", 49.0, 1e-9, 49.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    hostRacing();
+    feed(finishTime(2, c.first), 0);
+    feed(finishTime(2, c.second), 0);
+    crossHere(2);
+    EXPECT_EQ(game->results[2], c.result);
+    const bool isRefused = c.result != c.first;
+    EXPECT_EQ(log.find("refused M for player 2") != std::string::npos, isRefused) << log;
+    EXPECT_EQ(game->downhillRecord.holder, isRefused ? "Niemand" : "A");
+    EXPECT_EQ(std::filesystem::exists(home.path() + "/snowvale.cfg"), !isRefused);
+    EXPECT_EQ(finishTimesSent(1), isRefused ? std::vector<Bytes>{} : std::vector<Bytes>{finishTime(2, c.first)});
+  }
+}
+
+TEST_F(ResultsTest, AFinishTimeOutsideARaceCountsForNothing) {
+  becomeHost();
+  const int32_t a = join("A");
+  feed(finishTime(a, 0.5), 0);
+  EXPECT_EQ(game->results[a], 0.0);
+  EXPECT_NE(log.find("refused M for player 1: no race is running"), std::string::npos) << log;
+  EXPECT_EQ(game->downhillRecord.holder, "Niemand");
+}
+
+// A client lost after the host timed its racer: the host is in charge of the
+// stand-in, its timing counts and goes out as the stand-in's time.
+TEST_F(ResultsTest, TheHostsTimingOfALostClientCountsForItsStandIn) {
+  hostRacing();
+  crossHere(2);
+  EXPECT_EQ(game->downhillRecord.holder, "Niemand");
+  lose(0);
+  EXPECT_EQ(game->downhillRecord.holder, "(A)");
+  EXPECT_NEAR(game->downhillRecord.value, 50.02, 1e-9);
+}
+
+// Nothing a host says about a client's own racer changes it, and the
+// client's file keeps its own settings.
+TEST_F(ResultsTest, AClientIgnoresWhatItsHostSaysAboutItsOwnRacer) {
+  clientRacing();
+  {
+    testsupport::CapturedStreams quiet;
+    game->configDirty = true;
+    game->saveConfig();
+  }
+  const std::string settings = configText();
+  Player& self = *game->players[0];
+  const Vector3 place = self.getPosition();
+  const Bytes messages[] = {
+      speed(2, 50.0f, 90.0f),
+      position(2, Vector3(1.0f, -900.0f, 1.0f)),
+      playerInfo(2, "??????????????????????????????", kBoarderFigure, kSomeColors),
+      stylePoints(2, 99999),
+      finishTime(2, 49.0),
+      jump(2, -15.0f),
+      ready(2, true),
+      directions(2, Vector3(1.0f, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f)),
+  };
+  for (const Bytes& message : messages) {
+    feed(message);
+    EXPECT_NE(log.find(std::string("ignored ") + static_cast<char>(message[0]) + " for this machine's own player"),
+              std::string::npos)
+        << message[0];
+  }
+  EXPECT_EQ(self.getName(), "Spieler");
+  EXPECT_EQ(self.getAvatar().getType(), kCarverFigure);
+  EXPECT_EQ(self.getPosition(), place);
+  EXPECT_NE(self.getSpeed(), 50.0f);
+  EXPECT_FALSE(self.isReady());
+  EXPECT_EQ(game->stylePoints[0]->getScore(), 0);
+  EXPECT_EQ(game->results[0], 0.0);
+  EXPECT_EQ(self.getBoost(), 0.0f);
+  EXPECT_EQ(game->downhillRecord.holder, "Niemand");
+  {
+    testsupport::CapturedStreams quiet;
+    game->configDirty = true;
+    game->saveConfig();
+  }
+  EXPECT_EQ(configText(), settings);
+
+  // The same messages about the host's racer still count.
+  feed(playerInfo(0, "Neu", kBoarderFigure, kSomeColors));
+  EXPECT_EQ(game->players[2]->getName(), "Neu");
+}
+
+}  // namespace
+}  // namespace skicoretest
