@@ -41,6 +41,7 @@ void rotateByAngles(Vector3 angles) {
 
 void SlopeWarden::tick() {
   waitForNextFrame();
+  takeWaitingLooks();
   chasecamera::easeRotation(pendingRotation, cameraAngles, frameTime);
 
   glPushMatrix();
