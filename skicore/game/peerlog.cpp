@@ -16,6 +16,16 @@ bool PeerLog::admits(unsigned connection, const std::string& kind, std::ostream&
   return true;
 }
 
+// A count told counts as the line of its second.
+void PeerLog::tellHeldBack() {
+  const int32_t now = platform::clockMs();
+  for (auto& [key, entry] : kinds_) {
+    if (entry.heldBack == 0 || platform::elapsedMs(entry.printedAtMs, now) < kQuietMs) continue;
+    tellHeldBack(key.second, entry);
+    entry.printedAtMs = now;
+  }
+}
+
 void PeerLog::forget(unsigned connection) {
   std::map<Key, Kind> kept;
   for (auto& [key, entry] : kinds_) {

@@ -7,9 +7,10 @@
 
 // The console lines that peers' messages cause, at most one a second per
 // connection and kind of line, so that a flood cannot bury the console. A
-// line that comes sooner is held back and counted; the count is told in one
-// line before the next line of its kind is printed, or when the connection
-// closes. Times are the platform clock's.
+// line that comes sooner is held back and counted; once the second is over,
+// the count is told in one line: before the next line of its kind, at the
+// next frame's tellHeldBack, or when the connection closes. Times are the
+// platform clock's.
 class PeerLog {
  public:
   static constexpr int32_t kQuietMs = 1000;
@@ -17,6 +18,8 @@ class PeerLog {
   // True when the caller is to print its line of this kind now, on out; any
   // count of lines held back before it has gone to out first.
   bool admits(unsigned connection, const std::string& kind, std::ostream& out);
+  // Once a frame: the counts of the kinds whose second is over.
+  void tellHeldBack();
   // The connection has closed, and the later ones move down by one.
   void forget(unsigned connection);
 

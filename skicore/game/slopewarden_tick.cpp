@@ -53,6 +53,7 @@ void SlopeWarden::tick() {
   glPopMatrix();
 
   if (flags & flagNetwork) sendPlayerStates(frameTime);
+  peerLog.tellHeldBack();
   connections.tick(frameTime, (flags & flagServer) != 0);
   drawOverlay();
 }

@@ -38,6 +38,19 @@ TEST_F(PeerLogTest, AFloodPrintsOneLineASecondAndThenHowManyWereHeldBack) {
   EXPECT_EQ(out.str(), "held back 2 more \"prot: A\" lines\nprot: A\n");
 }
 
+// A flood that stops is still counted, once its second is over.
+TEST_F(PeerLogTest, TheCountIsToldOnceTheSecondIsOverEvenWithoutAnotherLine) {
+  offer(0, "prot: K", 2);
+  log.tellHeldBack();
+  EXPECT_EQ(out.str(), "prot: K\n");
+  platform::advanceTestClock(PeerLog::kQuietMs);
+  log.tellHeldBack();
+  log.tellHeldBack();
+  EXPECT_EQ(out.str(), "prot: K\nheld back 1 more \"prot: K\" lines\n");
+  offer(0, "prot: K");
+  EXPECT_EQ(out.str(), "prot: K\nheld back 1 more \"prot: K\" lines\n") << "the count was this second's line";
+}
+
 TEST_F(PeerLogTest, KindsAndConnectionsAreHeldBackApart) {
   offer(0, "prot: A", 5);
   offer(0, "prot: B", 5);
