@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/networkmanager.h"
@@ -196,20 +197,28 @@ int main() {
   testsupport::openGlWindow();
   platform::useTestClock(0, 1234567);
   platform::setTestLocalHour(12);
-  const Result quiet = measure(nullptr);
-  std::printf("flood_frame: host frame time, %d frames of %d ms, one client sending %zu bytes a frame\n",
-              kTimedFrames, kFrameMs, kFloodBytesPerFrame);
-  std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet", quiet.medianMs, quiet.p95Ms);
-  double worstRatio = 0.0;
+  std::vector<std::pair<const char*, Result>> floodResults;
+  const Result quietBefore = measure(nullptr);
   for (const Flood& flood : floods()) {
     const Bytes bytes = floodBytes(flood.cycle);
-    const Result r = measure(&bytes);
-    const double ratio = r.medianMs / quiet.medianMs;
+    floodResults.emplace_back(flood.kind, measure(&bytes));
+  }
+  const Result quietAfter = measure(nullptr);
+  // The quicker of the two quiet runs: the ratios err on the high side.
+  const double quietMs = std::min(quietBefore.medianMs, quietAfter.medianMs);
+
+  std::printf("flood_frame: host frame time, %d frames of %d ms, one client sending %zu bytes a frame\n",
+              kTimedFrames, kFrameMs, kFloodBytesPerFrame);
+  std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet, first", quietBefore.medianMs, quietBefore.p95Ms);
+  std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet, last", quietAfter.medianMs, quietAfter.p95Ms);
+  double worstRatio = 0.0;
+  for (const auto& [kind, r] : floodResults) {
+    const double ratio = r.medianMs / quietMs;
     worstRatio = std::max(worstRatio, ratio);
-    std::printf("  %-18s median %7.2f ms  p95 %7.2f ms  x%.2f%s\n", flood.kind, r.medianMs, r.p95Ms, ratio,
+    std::printf("  %-18s median %7.2f ms  p95 %7.2f ms  x%.2f%s\n", kind, r.medianMs, r.p95Ms, ratio,
                 r.isFlooderConnected ? "" : "  (flooder closed)");
   }
-  std::printf("RESULT quiet_ms=%.3f worst_ratio=%.2f\n", quiet.medianMs, worstRatio);
+  std::printf("RESULT quiet_ms=%.3f worst_ratio=%.2f\n", quietMs, worstRatio);
   // Tearing Mesa's llvmpipe down at exit crashes; nothing is left to clean up.
   std::fflush(nullptr);
   std::quick_exit(0);
