@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kListenBacklog = 5;
-
 void reportStart(const char* what, bool isStarted) {
   std::cout << what << (isStarted ? "successfully " : "not ") << "started!\n";
 }
@@ -76,7 +74,7 @@ bool NetworkManager::initWinsock() {
 
 bool NetworkManager::openServerSocket() {
   int error = 0;
-  switch (platform::listenOn(listener_, port_, kListenBacklog, error)) {
+  switch (platform::listenOn(listener_, port_, platform::largestBacklog(), error)) {
     case platform::ListenResult::listening:
       return true;
     case platform::ListenResult::bindFailed:
@@ -135,7 +133,7 @@ bool NetworkManager::poll() {
     return false;
   }
   const unsigned polledCount = static_cast<unsigned>(records_.size());
-  if (isListening && watches[0].isReadable) acceptOne();
+  if (isListening && watches[0].isReadable) acceptPending();
   unsigned closedCount = 0;
   for (unsigned k = 0; k < polledCount; ++k) {
     if (!serve(k - closedCount, watches[firstRecord + k])) ++closedCount;
@@ -143,15 +141,21 @@ bool NetworkManager::poll() {
   return true;
 }
 
-// At most one per poll. A refused connection is closed at once, and the poll
-// goes on: a peer reconnecting in a loop must not starve the others.
-void NetworkManager::acceptOne() {
-  int error = 0;
-  platform::Socket accepted = platform::acceptConnection(listener_, error);
-  if (accepted.isOpen()) {
+// Every connection that waits, so that an honest joiner gets in during a flood
+// of connects; but no more than one backlog's worth, so that connects coming
+// faster than they are taken cannot hold up the frame. A refused connection
+// is closed at once, and the poll goes on: a peer reconnecting in a loop must
+// not starve the others.
+void NetworkManager::acceptPending() {
+  const int most = platform::largestBacklog();
+  for (int taken = 0; taken < most; ++taken) {
+    int error = 0;
+    platform::Socket accepted = platform::acceptConnection(listener_, error);
+    if (!accepted.isOpen()) {
+      if (error != 0) std::cout << "accept() failed with error " << error << "\n";
+      return;
+    }
     addConnection(std::move(accepted));
-  } else if (error != 0) {
-    std::cout << "accept() failed with error " << error << "\n";
   }
 }
 
@@ -174,7 +178,10 @@ bool NetworkManager::receive(unsigned index) {
   switch (received.status) {
     case platform::TransferStatus::done:
       record.packets.append(receiveBuffer_.data(), received.bytes);
-      return true;
+      if (record.packets.bufferedBytes() <= kMaxUnreadBytes) return true;
+      std::cout << "Receive queue full\n";
+      closeConnection(index, Closing::atOnce);
+      return false;
     case platform::TransferStatus::wouldBlock:
       return true;
     case platform::TransferStatus::peerClosed:
@@ -209,11 +216,11 @@ void NetworkManager::takePending(unsigned index, std::vector<uint8_t>& unsent) {
   }
 }
 
-// Connection by connection, oldest first within each.
+// Connection by connection, oldest first within each, each up to its budget.
 void NetworkManager::deliverMessages() {
   for (unsigned i = 0; i < records_.size(); ++i) {
     PacketBuffer& packets = records_[i]->packets;
-    while (packets.hasPacket()) owner_->handleMessage(packets.pop(), i);
+    for (unsigned n = 0; n < kMessagesPerFrame && packets.hasPacket(); ++n) owner_->handleMessage(packets.pop(), i);
   }
 }
 

@@ -24,6 +24,13 @@ class NetworkManager {
   // A peer with this much still to send to it has stopped reading, and is
   // taken for lost.
   static constexpr std::size_t kMaxUnsentBytes = std::size_t{1} << 20;
+  // A peer that has sent this much more than the game has taken floods it,
+  // and is taken for lost.
+  static constexpr std::size_t kMaxUnreadBytes = std::size_t{1} << 20;
+  // What one connection may hand the game in a frame. Honest play sends a few
+  // messages a frame per racer; the rest of a flood waits for later frames,
+  // so that one peer cannot slow the frame of every player.
+  static constexpr unsigned kMessagesPerFrame = 256;
   // A connect that has not gone through by then has failed.
   static constexpr int32_t kConnectTimeoutMs = 3000;
 
@@ -63,7 +70,7 @@ class NetworkManager {
   bool openServerSocket();
   platform::ConnectState connectToServer(const std::string& address);
   bool poll();
-  void acceptOne();
+  void acceptPending();
   bool serve(unsigned index, const platform::SocketWatch& watch);
   bool receive(unsigned index);
   bool send(unsigned index);

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "net/packet.h"
@@ -11,20 +10,22 @@
 // letter and the length table alone. Bytes may arrive in any slicing: a
 // message split over several receives waits for its rest. A byte that starts
 // no message is dropped on its own, and assembling goes on with the next.
+// Whole messages wait back to back in one array until they are taken, so
+// what waits costs its bytes and no more.
 class PacketBuffer {
  public:
   void append(const uint8_t* bytes, std::size_t count);
-  bool hasPacket() const { return !complete_.empty(); }
+  bool hasPacket() const { return front_ < complete_.size(); }
   // The oldest whole message; empty when none waits.
   MessageBlock pop();
+  // Received and not yet taken: the whole messages and the start of the next.
+  std::size_t bufferedBytes() const { return complete_.size() - front_ + current_.size(); }
 
  private:
-  void assemble();
-  void completePacket();
+  unsigned wholeLength(uint8_t letter) const { return sizes_.messageLength(static_cast<char>(letter)) + 1; }
 
-  std::vector<uint8_t> incoming_;
-  std::size_t readPosition_ = 0;
-  MessageBlock current_;
-  std::deque<MessageBlock> complete_;
+  MessageBlock current_;           // the message being assembled
+  std::vector<uint8_t> complete_;  // whole messages, oldest first, from front_ on
+  std::size_t front_ = 0;
   PacketSizes sizes_;
 };

@@ -63,6 +63,8 @@ Socket openStreamSocket(int& error) {
   return socket;
 }
 
+int largestBacklog() { return SOMAXCONN; }
+
 ListenResult listenOn(Socket& socket, uint16_t port, int backlog, int& error) {
   const int fd = socket.descriptor();
   const int on = 1;

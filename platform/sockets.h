@@ -31,6 +31,9 @@ class Socket {
 // A stream socket, neither bound nor connected; closed on failure.
 Socket openStreamSocket(int& error);
 
+// The longest queue of connections waiting to be accepted that the system allows.
+int largestBacklog();
+
 enum class ListenResult { listening, bindFailed, listenFailed, nonBlockingFailed };
 // Binds to every local address at port (0: the kernel picks one), listens
 // and turns non-blocking. Allows a quick rebind after the game ends.

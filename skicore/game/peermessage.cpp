@@ -16,6 +16,7 @@ namespace {
 constexpr float kPositionLimit = 5000.0f;
 constexpr double kLongestFinishTime = 1.0e6;
 constexpr float kFullTurn = 360.0f;
+constexpr double kUnitLengthTolerance = 1.0e-3;
 
 bool isFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool isFinite(Color c) { return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b); }
@@ -39,11 +40,17 @@ float wrappedYaw(float degrees) {
 // A direction must have one: the zero vector has no angle to anything. The
 // length is taken in double, where no float's square overflows or underflows:
 // in float, a component of 1e20 made the length infinite and the unit vector zero.
+// A sender's own unit vector, within float rounding of length 1, is taken as it
+// came, so that it is passed on to the other clients unchanged.
 bool readDirection(Vector3 v, Vector3& unit) {
   if (!isFinite(v)) return false;
   const double x = v.x, y = v.y, z = v.z;
   const double length = std::sqrt(x * x + y * y + z * z);
   if (length == 0.0) return false;
+  if (std::fabs(length - 1.0) <= kUnitLengthTolerance) {
+    unit = v;
+    return true;
+  }
   unit = Vector3(static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length));
   return true;
 }

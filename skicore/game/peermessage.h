@@ -19,10 +19,6 @@
 // obstacles), and a finish time against the race clock, are the handler's to
 // check.
 struct PeerMessage {
-  // The figure's colours in the order they travel: hair, skin, jacket,
-  // gloves, trousers, shoes.
-  static constexpr int kColorMasks[6] = {1, 2, 4, 16, 32, 64};
-
   char letter = 0;
   int32_t header = 0;  // the player number, in the host's numbering
   // Null when the message may be used; otherwise why it was refused.
@@ -37,15 +33,15 @@ struct PeerMessage {
   float angle = 0.0f;           // D, radians
   std::string name;             // F
   int32_t figureType = 0;       // F: a FigureType
-  std::array<Color, 6> colors;  // F, each in [0, 1]
+  std::array<Color, 6> colors;  // F, each in [0, 1], in the order of BodyColors
   int32_t count = 0;            // I, J: at least 0
   int32_t value = 0;            // K game type, O time of day, Q error code, R version
   int32_t score = 0;            // L: at least 0
   double time = 0.0;            // M, seconds
   float boost = 0.0f;           // N: vertical speed, from a full jump's up to 0
   bool isReady = false;         // P
-  Vector3 heading;              // V: unit length
-  Vector3 airHeading;           // V: unit length
+  Vector3 heading;              // V: unit length, to a thousandth
+  Vector3 airHeading;           // V: unit length, to a thousandth
 
   bool isAccepted() const { return refusal == nullptr; }
 };

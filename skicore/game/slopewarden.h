@@ -10,6 +10,7 @@
 #include "net/networkowner.h"
 #include "skicore/game/gameflags.h"
 #include "skicore/game/highscoreentry.h"
+#include "skicore/game/peerlog.h"
 #include "skicore/ui/lobby.h"
 #include "skicore/ui/menu.h"
 
@@ -163,8 +164,8 @@ class SlopeWarden : public NetworkOwner {
   // before use, and the host takes from a client only the messages about
   // that client's own player.
   void handleMessage(MessageBlock block, unsigned connection) override;
-  // Host: a copy of the block to every remote player but n.
-  void relayToClients(const MessageBlock& block, int32_t n);
+  // Host: a copy of the packet to every remote player but n.
+  void relayToClients(const Packet& packet, int32_t n);
 
   // What the network manager asks; the queues and closes are the connection table's.
   bool hasPendingPackets(unsigned connection) const override { return connections.hasPackets(connection); }
@@ -279,6 +280,11 @@ class SlopeWarden : public NetworkOwner {
   std::vector<int> visibleQuads;
   unsigned visibleQuadCount = 0;
 
+  // The lines that peers' messages cause, and the connection of the message
+  // being handled.
+  PeerLog peerLog;
+  unsigned messageConnection = 0;
+
  private:
   // The viewed racer; an index left behind by removed players falls back to 0.
   Player& viewedRacer();
@@ -296,6 +302,10 @@ class SlopeWarden : public NetworkOwner {
   // False when it was refused or repeated a different time.
   bool takeFinishTime(const PeerMessage& message, unsigned index);
   void applyPlayerInfo(const PeerMessage& message, Player& player);
+  // Whether a line of this kind about the message being handled is printed now.
+  bool showsPeerLine(const std::string& kind, std::ostream& out);
+  // Looks that waited for this frame, passed on by the host once taken.
+  void takeWaitingLooks();
   bool takePlayerNumber(unsigned number);
   bool addAnnouncedPlayers(int32_t count);
   // False when it reached a racer that is not remote.

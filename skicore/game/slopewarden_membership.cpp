@@ -78,6 +78,7 @@ void SlopeWarden::turnAwayConnection() {
 }
 
 void SlopeWarden::onConnectionLost(unsigned connection) {
+  peerLog.forget(connection);
   const int32_t id = connections.removeConnection(connection);
   if (!(flags & flagServer)) {
     returnToSinglePlay();

@@ -7,7 +7,8 @@
 // keep-alive for the connection it came on, and nothing that only the host
 // may say (C D G I J K O Q T U). A client in turn takes no state or looks of
 // its own player (A B F L M N P V) from the host. Every field is read and
-// checked in readPeerMessage before any of it is used.
+// checked in readPeerMessage before any of it is used, and what the host
+// passes on to the other clients is made afresh from the checked values.
 #include <cstring>
 #include <iostream>
 
@@ -16,6 +17,7 @@
 #include "skicore/game/makepacket.h"
 #include "skicore/game/networkgame.h"
 #include "skicore/game/peermessage.h"
+#include "skicore/game/relayedpacket.h"
 #include "skicore/game/slopewarden.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/stylepoints.h"
@@ -27,9 +29,6 @@ constexpr char kGetReadyText[] = "Bitte auf Bereit wechseln!";
 
 bool isOneOf(char letter, const char* letters) { return letter != 0 && std::strchr(letters, letter) != nullptr; }
 
-// What the host passes on from one client to the others; collisions it
-// decides alone and never takes from a client.
-bool isRelayed(char letter) { return isOneOf(letter, "ABFLMNPV"); }
 // A change of the lobby, after which a client confirms its readiness again.
 bool changesLobby(char letter) { return isOneOf(letter, "IJKO"); }
 // About one player, which must be the sender's own.
@@ -39,19 +38,25 @@ bool isRacerState(char letter) { return isOneOf(letter, "ABFLMNPV"); }
 
 }  // namespace
 
+// A line of each kind (its fixed words and the letter) at most once a second
+// per connection: see PeerLog.
 void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
+  messageConnection = connection;
   const PeerMessage message = readPeerMessage(block);
   if (message.letter == 0) {
-    std::clog << "message refused: " << message.refusal << "\n";
+    if (showsPeerLine("message refused", std::clog)) std::clog << "message refused: " << message.refusal << "\n";
     return;
   }
+  const std::string letter(1, message.letter);
   const int32_t n = connections.mapPlayerNum(message.header);
   if (static_cast<uint32_t>(n) >= players.size()) {
-    std::clog << "playerNum from Server is too high! "
-              << "max: " << (players.size() - 1) << " // received: " << n << " // Prot_ID: " << message.letter << "\n";
+    if (showsPeerLine("playerNum from Server is too high! " + letter, std::clog))
+      std::clog << "playerNum from Server is too high! "
+                << "max: " << (players.size() - 1) << " // received: " << n << " // Prot_ID: " << message.letter
+                << "\n";
     return;
   }
-  std::clog << "prot: " << message.letter << "\n";
+  if (showsPeerLine("prot: " + letter, std::clog)) std::clog << "prot: " << message.letter << "\n";
   // The keep-alive counts for the connection it came on, whatever it names:
   // a client sends its first ones before it knows its number.
   if (message.letter == 'S') {
@@ -61,21 +66,26 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
 
   const bool isServer = (flags & flagServer) != 0;
   if (isServer && !acceptsFromClient(message.letter, n, connection)) {
-    std::clog << "ignored " << message.letter << " for player " << n << " from connection " << connection << "\n";
+    if (showsPeerLine("ignored " + letter, std::clog))
+      std::clog << "ignored " << message.letter << " for player " << n << " from connection " << connection << "\n";
     return;
   }
   // A client is in charge of its own racer, whatever a host says about it.
   if (!isServer && n == 0 && isRacerState(message.letter)) {
-    std::clog << "ignored " << message.letter << " for this machine's own player\n";
+    if (showsPeerLine("ignored own " + letter, std::clog))
+      std::clog << "ignored " << message.letter << " for this machine's own player\n";
     return;
   }
   if (!message.isAccepted()) {
-    std::clog << "refused " << message.letter << ": " << message.refusal << "\n";
+    if (showsPeerLine("refused " + letter, std::clog))
+      std::clog << "refused " << message.letter << ": " << message.refusal << "\n";
     return;
   }
   const unsigned index = static_cast<unsigned>(n);
   if (!applyMessage(message, index)) return;
-  if (isServer && isRelayed(message.letter)) relayToClients(block, n);
+  if (isServer) {
+    if (const std::unique_ptr<Packet> relayed = relayedPacket(message)) relayToClients(*relayed, n);
+  }
   if (!isServer && changesLobby(message.letter) && connections.mapPlayerNum(0) != 0) {
     players[0]->setReady(false);
     sendReady(0);
@@ -104,7 +114,8 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
       startAngle = m.angle;
       startRace();
       return true;
-    case 'F': applyPlayerInfo(m, p); return true;
+    // Held back, it is passed on once taken, at the start of a frame.
+    case 'F': return p.offerLooks(Looks{m.name, static_cast<FigureType>(m.figureType), m.colors});
     case 'G': return takePlayerNumber(index);
     case 'I': return addAnnouncedPlayers(m.count);
     case 'J': return removeRemotePlayers(m.count);
@@ -151,7 +162,8 @@ bool SlopeWarden::applyCollision(const PeerMessage& m, unsigned index) {
   Player& p = *players[index];
   if (m.kind == static_cast<uint8_t>(ObjectKind::Obstacle)) {
     if (static_cast<uint32_t>(m.other) >= obstacles.size()) {
-      std::clog << "refused C: obstacle " << m.other << " of " << obstacles.size() << "\n";
+      if (showsPeerLine("refused C", std::clog))
+        std::clog << "refused C: obstacle " << m.other << " of " << obstacles.size() << "\n";
       return false;
     }
     p.crash(obstacles[static_cast<unsigned>(m.other)]->getPosition());
@@ -159,7 +171,8 @@ bool SlopeWarden::applyCollision(const PeerMessage& m, unsigned index) {
   }
   const int32_t other = connections.mapPlayerNum(m.other);
   if (static_cast<uint32_t>(other) >= players.size()) {
-    std::clog << "refused C: player " << other << " of " << players.size() << "\n";
+    if (showsPeerLine("refused C", std::clog))
+      std::clog << "refused C: player " << other << " of " << players.size() << "\n";
     return false;
   }
   Player& q = *players[static_cast<unsigned>(other)];
@@ -168,13 +181,14 @@ bool SlopeWarden::applyCollision(const PeerMessage& m, unsigned index) {
   return true;
 }
 
-// Only what changed: every new colour rebuilds the figure's list.
-void SlopeWarden::applyPlayerInfo(const PeerMessage& m, Player& player) {
-  player.setName(m.name);
-  if (static_cast<int32_t>(player.getAvatar().getType()) != m.figureType) player.toggleAvatar();
-  for (int i = 0; i < 6; ++i) {
-    const int mask = PeerMessage::kColorMasks[i];
-    if (!(player.getAvatar().getColor(mask) == m.colors[i])) player.getAvatar().setColor(m.colors[i], mask);
+bool SlopeWarden::showsPeerLine(const std::string& kind, std::ostream& out) {
+  return peerLog.admits(messageConnection, kind, out);
+}
+
+void SlopeWarden::takeWaitingLooks() {
+  for (unsigned i = 0; i < players.size(); ++i) {
+    if (players[i]->beginLooksFrame() && isNetworkServer())
+      relayToClients(*playerInfoPacket(i), static_cast<int32_t>(i));
   }
 }
 
@@ -182,7 +196,7 @@ void SlopeWarden::applyPlayerInfo(const PeerMessage& m, Player& player) {
 // never the broadcast id.
 bool SlopeWarden::takePlayerNumber(unsigned number) {
   if (number == 0 || number >= networkgame::kMaxPlayers) {
-    std::clog << "refused G: player number " << number << "\n";
+    if (showsPeerLine("refused G", std::clog)) std::clog << "refused G: player number " << number << "\n";
     return false;
   }
   const int32_t n = static_cast<int32_t>(number);
@@ -190,13 +204,15 @@ bool SlopeWarden::takePlayerNumber(unsigned number) {
   connections.setOwnNum(n);
   sendPlayerInfo(0);
   connections.enqueue(0, makePacket<VersionPacket>(connections.mapPlayerNum(0), networkgame::kProtocolVersion));
-  std::cout << "Playernum from Server received: " << n << "\n";
+  if (showsPeerLine("Playernum from Server received", std::cout))
+    std::cout << "Playernum from Server received: " << n << "\n";
   return true;
 }
 
 bool SlopeWarden::addAnnouncedPlayers(int32_t count) {
   if (players.size() + static_cast<uint32_t>(count) > networkgame::kMaxPlayers) {
-    std::clog << "refused I: " << count << " more players than a game holds\n";
+    if (showsPeerLine("refused I", std::clog))
+      std::clog << "refused I: " << count << " more players than a game holds\n";
     return false;
   }
   for (int32_t i = 0; i < count; ++i) addLanPlayer();
@@ -212,9 +228,9 @@ bool SlopeWarden::removeRemotePlayers(int32_t count) {
   return true;
 }
 
-void SlopeWarden::relayToClients(const MessageBlock& block, int32_t n) {
+void SlopeWarden::relayToClients(const Packet& packet, int32_t n) {
   for (unsigned i = 0; i < players.size(); ++i) {
     if (players[i]->getPlayerType() != PlayerType::Remote || static_cast<int32_t>(i) == n) continue;
-    connections.enqueue(static_cast<int32_t>(i), std::make_unique<RawPacket>(block));
+    connections.enqueue(static_cast<int32_t>(i), std::make_unique<RawPacket>(packet));
   }
 }

@@ -63,7 +63,8 @@ void SlopeWarden::takeCharge(unsigned index) {
 // After a refusal the host's own timing stands.
 bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
   if (!isPlaying() || (flags & flagCountdown)) {
-    std::clog << "refused M for player " << index << ": no race is running\n";
+    if (showsPeerLine("refused M outside a race", std::clog))
+      std::clog << "refused M for player " << index << ": no race is running\n";
     return false;
   }
   if (resultOrigins[index] != ResultOrigin::open)
@@ -71,7 +72,8 @@ bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
   if (isNetworkServer()) {
     const double raceClock = raceSeconds(index);
     if (m.time < raceClock - kLinkMargin || m.time > raceClock + kClockMargin) {
-      std::clog << "refused M for player " << index << ": " << m.time << " s at race clock " << raceClock << " s\n";
+      if (showsPeerLine("refused M against the race clock", std::clog))
+        std::clog << "refused M for player " << index << ": " << m.time << " s at race clock " << raceClock << " s\n";
       resultOrigins[index] = ResultOrigin::refused;
       return false;
     }

@@ -2,6 +2,7 @@
 // numbering.
 #include "net/packets.h"
 #include "skicore/game/makepacket.h"
+#include "skicore/game/relayedpacket.h"
 #include "skicore/game/slopewarden.h"
 #include "skicore/racers/player.h"
 
@@ -25,12 +26,7 @@ void SlopeWarden::sendPlayerInfo(unsigned index) {
 }
 
 std::unique_ptr<Packet> SlopeWarden::playerInfoPacket(unsigned index) const {
-  const Player& player = *players[index];
-  const Avatar& figure = player.getAvatar();
-  return makePacket<PlayerInfoPacket>(hostPlayerNumber(index), player.getName(), static_cast<int32_t>(figure.getType()),
-                                      figure.getColor(BodyPart::kHair), figure.getColor(BodyPart::kSkin),
-                                      figure.getColor(BodyPart::kJacket), figure.getColor(BodyPart::kGloves),
-                                      figure.getColor(BodyPart::kTrousers), figure.getColor(BodyPart::kShoes));
+  return looksPacket(hostPlayerNumber(index), players[index]->getLooks());
 }
 
 // Only the host decides collisions, and on the host a player's number is its index.

@@ -41,6 +41,7 @@ void rotateByAngles(Vector3 angles) {
 
 void SlopeWarden::tick() {
   waitForNextFrame();
+  takeWaitingLooks();
   chasecamera::easeRotation(pendingRotation, cameraAngles, frameTime);
 
   glPushMatrix();
@@ -52,6 +53,7 @@ void SlopeWarden::tick() {
   glPopMatrix();
 
   if (flags & flagNetwork) sendPlayerStates(frameTime);
+  peerLog.tellHeldBack();
   connections.tick(frameTime, (flags & flagServer) != 0);
   drawOverlay();
 }

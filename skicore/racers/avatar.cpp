@@ -62,6 +62,8 @@ Avatar::Avatar(const Avatar& other) : Avatar() {
   rotation = other.rotation;
 }
 
+Avatar::Avatar(const Avatar& other, const BodyColors& colors) : Avatar(other) { storeColors(colors); }
+
 Avatar::~Avatar() {
   if (displayList != 0) glDeleteLists(displayList, 1);
 }
@@ -122,6 +124,25 @@ void Avatar::setColor(Color c, int mask) {
   if (mask & BodyPart::kTrousers) trousersColor = c;
   if (mask & BodyPart::kShoes) shoesColor = c;
   rebuild();
+}
+
+BodyColors Avatar::getColors() const {
+  return {hairColor, skinColor, jacketColor, glovesColor, trousersColor, shoesColor};
+}
+
+void Avatar::setColors(const BodyColors& colors) {
+  if (colors == getColors()) return;
+  storeColors(colors);
+  rebuild();
+}
+
+void Avatar::storeColors(const BodyColors& colors) {
+  hairColor = colors[0];
+  skinColor = colors[1];
+  jacketColor = colors[2];
+  glovesColor = colors[3];
+  trousersColor = colors[4];
+  shoesColor = colors[5];
 }
 
 // The order of the draws is part of the game: seeded network races build the

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 
 #include "math/color.h"
@@ -11,6 +12,10 @@
 namespace BodyPart {
 enum : int { kHair = 1, kSkin = 2, kJacket = 4, kGloves = 16, kTrousers = 32, kShoes = 64, kAll = -1 };
 }
+
+// The six body colours in the order the looks message carries them: hair,
+// skin, jacket, gloves, trousers, shoes.
+using BodyColors = std::array<Color, 6>;
 
 // The figure types as the configuration file and the network carry them.
 enum FigureType : int { kBoarderFigure = 0, kCarverFigure = 1 };
@@ -38,6 +43,9 @@ class Avatar : public Mesh {
   // The colour of exactly one body part; any other value is an error and gives white.
   Color getColor(int mask) const;
   void setColor(Color c, int mask);
+  BodyColors getColors() const;
+  // All six with one rebuild, and none when nothing changes.
+  void setColors(const BodyColors& colors);
   // A random skin or hair colour always differs from the current one.
   void randomizeColors(int mask);
   void rebuild();
@@ -53,6 +61,8 @@ class Avatar : public Mesh {
   // Takes the other figure's detail, colours, position and rotation; no list
   // and no textures. The subclass builds its own list afterwards.
   Avatar(const Avatar& other);
+  // The same with other colours.
+  Avatar(const Avatar& other, const BodyColors& colors);
 
   // The parts that differ between the figures, drawn into the list in the
   // figure's scale: the skis or board with lighting off, then the body.
@@ -87,6 +97,7 @@ class Avatar : public Mesh {
 
  private:
   enum class Cap { kBottom, kTop };
+  void storeColors(const BodyColors& colors);
   void drawCap(Cap cap) const;
   void drawArmPart() const;
   void drawEllipticSection(Cap cap) const;

@@ -20,6 +20,7 @@ constexpr float kBoardHalfWidth = 0.5f;
 Boarder::Boarder() { buildDisplayList(); }
 
 Boarder::Boarder(const Avatar& look) : Avatar(look) { buildDisplayList(); }
+Boarder::Boarder(const Avatar& look, const BodyColors& colors) : Avatar(look, colors) { buildDisplayList(); }
 
 // The board with round ends of `segments` points between the corners.
 void Boarder::drawEquipment() {

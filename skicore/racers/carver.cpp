@@ -39,6 +39,7 @@ void drawPole() {
 Carver::Carver() { buildDisplayList(); }
 
 Carver::Carver(const Avatar& look) : Avatar(look) { buildDisplayList(); }
+Carver::Carver(const Avatar& look, const BodyColors& colors) : Avatar(look, colors) { buildDisplayList(); }
 
 void Carver::drawEquipment() {
   for (float z : {kSkiOffset, -kSkiOffset}) {

@@ -8,6 +8,8 @@ class Carver : public Avatar {
   // A Carver with the look of any figure, so a racer that changes its figure
   // keeps its colours.
   explicit Carver(const Avatar& look);
+  // The same with other colours, built once.
+  Carver(const Avatar& look, const BodyColors& colors);
   Carver(const Carver& other) : Carver(static_cast<const Avatar&>(other)) {}
 
   FigureType getType() const override { return kCarverFigure; }

@@ -18,9 +18,10 @@ constexpr float kCrashSeconds = 3.0f;
 constexpr float kLabelHeight = 2.2f;
 constexpr float kLabelScale = 0.004f;
 
-std::unique_ptr<Avatar> copyFigure(const Avatar& figure) {
-  if (figure.getType() == kCarverFigure) return std::make_unique<Carver>(figure);
-  return std::make_unique<Boarder>(figure);
+// Of the type asked for, with the look of another figure and the colours given.
+std::unique_ptr<Avatar> makeFigure(FigureType type, const Avatar& look, const BodyColors& colors) {
+  if (type == kCarverFigure) return std::make_unique<Carver>(look, colors);
+  return std::make_unique<Boarder>(look, colors);
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ Player::Player() : avatar(std::make_unique<Carver>()) {}
 // leave the figure turned wrongly on every other machine.
 Player::Player(const Player& other)
     : WorldObject(other),
-      avatar(copyFigure(*other.avatar)),
+      avatar(makeFigure(other.avatar->getType(), *other.avatar, other.avatar->getColors())),
       heading(other.heading),
       airHeading(other.airHeading),
       viewAngles(other.viewAngles),
@@ -83,12 +84,35 @@ void Player::restart(float delay) {
 }
 
 void Player::toggleAvatar() {
-  std::unique_ptr<Avatar> replacement;
-  if (avatar->getType() == kCarverFigure)
-    replacement = std::make_unique<Boarder>(*avatar);
-  else
-    replacement = std::make_unique<Carver>(*avatar);
-  avatar = std::move(replacement);
+  const FigureType other = avatar->getType() == kCarverFigure ? kBoarderFigure : kCarverFigure;
+  avatar = makeFigure(other, *avatar, avatar->getColors());
+}
+
+void Player::setLooks(const Looks& looks) {
+  name = looks.name;
+  if (avatar->getType() != looks.figure) {
+    avatar = makeFigure(looks.figure, *avatar, looks.colors);
+  } else {
+    avatar->setColors(looks.colors);
+  }
+}
+
+bool Player::offerLooks(const Looks& looks) {
+  if (hasNewLooksThisFrame) {
+    waitingLooks = looks;
+    return false;
+  }
+  setLooks(looks);
+  hasNewLooksThisFrame = true;
+  return true;
+}
+
+bool Player::beginLooksFrame() {
+  hasNewLooksThisFrame = waitingLooks.has_value();
+  if (!waitingLooks) return false;
+  setLooks(*waitingLooks);
+  waitingLooks.reset();
+  return true;
 }
 
 void Player::crash(Vector3 point) {

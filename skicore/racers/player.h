@@ -1,11 +1,19 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "math/color.h"
 #include "math/vector3.h"
 #include "skicore/racers/avatar.h"
 #include "skicore/world/worldobject.h"
+
+// What the other machines see of a racer: its name, its figure and the figure's colours.
+struct Looks {
+  std::string name;
+  FigureType figure = kCarverFigure;
+  BodyColors colors;
+};
 
 // Which kind of racer a player is; the network and the lobby use the values.
 enum class PlayerType { Local = 1, Remote = 2, Bot = 4 };
@@ -63,6 +71,17 @@ class Player : public WorldObject {
   Vector3 getAirHeading() const { return airHeading; }
   void setAirHeading(Vector3 h) { airHeading = h; }
   float getYaw() const { return yaw; }
+  Looks getLooks() const { return {name, avatar->getType(), avatar->getColors()}; }
+  // Name, figure and colours together: the figure is built once, and not at
+  // all when only the name changes.
+  void setLooks(const Looks& looks);
+  // Looks from the network, taken at most once a frame, since each change
+  // rebuilds the figure: the first offered in a frame is taken at once, a
+  // later one waits for the next frame and replaces any that waited. True
+  // when taken at once.
+  bool offerLooks(const Looks& looks);
+  // A new frame: looks that waited are taken now; true when there were any.
+  bool beginLooksFrame();
   void setViewAngles(Vector3 angles) { viewAngles = angles; }
   void setAvatarSegments(float n) { avatar->setSegments(n); }
   Avatar& getAvatar() { return *avatar; }
@@ -103,6 +122,9 @@ class Player : public WorldObject {
   bool ready = false;
 
  private:
+  std::optional<Looks> waitingLooks;
+  bool hasNewLooksThisFrame = false;
+
   // Degrees between a direction and its horizontal part; 0 where that is
   // undefined (no horizontal part), so no NaN reaches heading or position.
   static float steepness(Vector3 direction);

@@ -78,6 +78,33 @@ TEST(PacketBuffer, EveryCutOfANoisyStreamGivesTheSameMessages) {
   EXPECT_EQ(drain(byteByByte), messages);
 }
 
+// What waits is what the network manager caps: whole messages and the start
+// of the next, never a dropped byte. Taking messages a few at a time while
+// more arrive keeps them whole and in order.
+TEST(PacketBuffer, CountsWhatWaitsAndGivesItOutInOrderWhileMoreArrives) {
+  PacketBuffer buffer;
+  MessageBlock received = joined({fromHex("48"), kSpeed, kReady});
+  received.insert(received.end(), kPosition.begin(), kPosition.begin() + 3);
+  feed(buffer, received, 0, received.size());
+  EXPECT_EQ(buffer.bufferedBytes(), kSpeed.size() + kReady.size() + 3);
+  buffer.pop();
+  EXPECT_EQ(buffer.bufferedBytes(), kReady.size() + 3);
+
+  PacketBuffer flooded;
+  std::vector<MessageBlock> sent, taken;
+  for (int round = 0; round < 1000; ++round) {
+    MessageBlock ready = kReady;
+    ready[1] = static_cast<uint8_t>(round);
+    ready[2] = static_cast<uint8_t>(round >> 8);
+    sent.push_back(ready);
+    feed(flooded, ready, 0, ready.size());
+    if (round % 3 == 0) taken.push_back(flooded.pop());
+  }
+  while (flooded.hasPacket()) taken.push_back(flooded.pop());
+  EXPECT_EQ(taken, sent);
+  EXPECT_EQ(flooded.bufferedBytes(), 0u);
+}
+
 TEST(PacketBuffer, PopWithNothingWaitingGivesAnEmptyBlock) {
   PacketBuffer buffer;
   feed(buffer, kSpeed, 0, 5);

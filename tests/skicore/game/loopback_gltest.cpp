@@ -281,6 +281,40 @@ TEST_F(LoopbackTest, AClientTakesItsHostsOwnFinishTimeForTheRecord) {
   expectInvariants();
 }
 
+// More style points than the host takes from one connection in a frame: they
+// are applied over the next frames, in order, and every one is passed on.
+TEST_F(LoopbackTest, AFloodingClientsMessagesAreAllAppliedInLaterFrames) {
+  hostOnAnyPort();
+  FakePeer first = joinAsPeer();
+  ASSERT_TRUE(first.expect('G', pumper(), kMaxPumps));
+  first.lettersUntilQuiet(pumper(), 5);
+  FakePeer second = joinAsPeer();
+  ASSERT_TRUE(second.expect('G', pumper(), kMaxPumps));
+  second.lettersUntilQuiet(pumper(), 5);
+  EXPECT_EQ(first.lettersUntilQuiet(pumper(), 5), "I");
+
+  constexpr int32_t kCount = 2 * NetworkManager::kMessagesPerFrame + 88;
+  Bytes flood;
+  for (int32_t score = 1; score <= kCount; ++score) {
+    const Bytes message = stylePoints(2, score);
+    flood.insert(flood.end(), message.begin(), message.end());
+  }
+  ASSERT_TRUE(second.send(flood));
+  testsupport::pause(20);
+  pump();
+  EXPECT_EQ(game->stylePoints[2]->getScore(), static_cast<int32_t>(NetworkManager::kMessagesPerFrame));
+  for (int i = 0; i < kMaxPumps && game->stylePoints[2]->getScore() < kCount; ++i) pump();
+  EXPECT_EQ(game->stylePoints[2]->getScore(), kCount);
+
+  int32_t heard = 0;
+  while (const std::optional<Bytes> message = first.expect('L', pumper(), 5)) {
+    ++heard;
+    EXPECT_EQ(*message, stylePoints(2, heard));
+  }
+  EXPECT_EQ(heard, kCount);
+  expectInvariants();
+}
+
 TEST_F(LoopbackTest, AClientWhoseServerClosesIsBackInTheMenuWithTheLoss) {
   FakePeer server = serveAClient();
   ASSERT_TRUE(server.isConnected());

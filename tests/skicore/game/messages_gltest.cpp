@@ -191,11 +191,28 @@ TEST_F(MessagesTest, ANumberBeyondThePlayerListIsRefusedWithTheLastIndex) {
   const int32_t a = join("A");
   for (int32_t header : {3, -1}) {
     log.clear();
+    platform::advanceTestClock(PeerLog::kQuietMs);  // a line of one kind at most once a second
     feed(position(header, Vector3(1.0f, 2.0f, 3.0f)), 0);
     EXPECT_EQ(log,
               "playerNum from Server is too high! max: 2 // received: " + std::to_string(header) + " // Prot_ID: B\n");
   }
   EXPECT_EQ(game->players[a]->getPosition(), Vector3());
+}
+
+// 50 messages of random bytes would have printed 50 lines; one connection's
+// flood holds back neither the other's lines nor its own count.
+TEST_F(MessagesTest, AFloodPrintsItsLineOnceASecondAndThenHowManyWereHeldBack) {
+  becomeHost();
+  join("A");
+  join("B");
+  const std::string line = "playerNum from Server is too high! max: 2 // received: 9 // Prot_ID: B\n";
+  for (int i = 0; i < 50; ++i) feed(position(9, Vector3()), 0);
+  feed(position(9, Vector3()), 1);
+  EXPECT_EQ(log, line + line);
+  log.clear();
+  platform::advanceTestClock(PeerLog::kQuietMs);
+  feed(position(9, Vector3()), 0);
+  EXPECT_EQ(log, "held back 49 more \"playerNum from Server is too high! B\" lines\n" + line);
 }
 
 TEST_F(MessagesTest, TheRaceStartsWithTheHostsSeedAndAngle) {

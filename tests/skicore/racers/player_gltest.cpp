@@ -438,6 +438,59 @@ TEST_F(PlayerTest, ToggleKeepsTheLook) {
   EXPECT_EQ(racer.getAvatar().getType(), kCarverFigure);
 }
 
+// A skier that counts how often its display list is built.
+class CountingCarver : public Carver {
+ public:
+  int builds = 0;
+
+ protected:
+  void drawBody(bool wasLit) override {
+    ++builds;
+    Carver::drawBody(wasLit);
+  }
+};
+
+const BodyColors kLooksColors = {Color(0.1f, 0.2f, 0.3f), Color(0.4f, 0.5f, 0.6f), Color(0.7f, 0.8f, 0.9f),
+                                 Color(1.0f, 0.0f, 0.5f), Color(0.5f, 0.5f, 0.0f), Color(0.0f, 0.25f, 0.75f)};
+
+TEST_F(PlayerTest, NewLooksBuildTheFigureOnce) {
+  auto figure = std::make_unique<CountingCarver>();
+  const CountingCarver& counted = *figure;
+  racer.avatar = std::move(figure);
+  racer.setAvatarSegments(10.0f);
+  const int before = counted.builds;
+  racer.setLooks({"Ida", kCarverFigure, kLooksColors});
+  EXPECT_EQ(counted.builds, before + 1) << "six new colours, one build";
+  racer.setLooks({"Eva", kCarverFigure, kLooksColors});
+  EXPECT_EQ(counted.builds, before + 1) << "a new name alone builds nothing";
+  EXPECT_EQ(racer.getName(), "Eva");
+
+  BodyColors other = kLooksColors;
+  other[5] = Color(1.0f, 1.0f, 1.0f);
+  racer.setLooks({"Eva", kBoarderFigure, other});
+  const Looks looks = racer.getLooks();
+  EXPECT_EQ(looks.figure, kBoarderFigure);
+  EXPECT_TRUE(looks.colors == other);
+  EXPECT_EQ(racer.getAvatar().getSegments(), 10.0f);
+}
+
+// One change of looks a frame: the newest of those that came sooner waits.
+TEST_F(PlayerTest, LooksFromTheNetworkChangeAtMostOnceAFrame) {
+  auto looks = [](const char* name) { return Looks{name, kCarverFigure, kLooksColors}; };
+  EXPECT_TRUE(racer.offerLooks(looks("first")));
+  EXPECT_FALSE(racer.offerLooks(looks("second")));
+  EXPECT_FALSE(racer.offerLooks(looks("third")));
+  EXPECT_EQ(racer.getName(), "first");
+  EXPECT_TRUE(racer.beginLooksFrame());
+  EXPECT_EQ(racer.getName(), "third");
+  EXPECT_FALSE(racer.offerLooks(looks("fourth"))) << "the third was this frame's change";
+  EXPECT_TRUE(racer.beginLooksFrame());
+  EXPECT_EQ(racer.getName(), "fourth");
+  EXPECT_FALSE(racer.beginLooksFrame());
+  EXPECT_TRUE(racer.offerLooks(looks("fifth")));
+  EXPECT_EQ(racer.getName(), "fifth");
+}
+
 TEST_F(PlayerTest, DrawLeavesTheMatrixAsItWas) {
   GLint before = 0, after = 0;
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &before);

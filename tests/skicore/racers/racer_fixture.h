@@ -10,6 +10,7 @@ namespace racertest {
 class ProbePlayer : public LocalPlayer {
  public:
   using Player::airTime;
+  using Player::avatar;
   using Player::boostCharge;
   using Player::boostDirection;
   using Player::crashTimer;
