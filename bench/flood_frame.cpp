@@ -25,8 +25,8 @@
 #include "platform/localtime.h"
 #include "skicore/game/slopewarden.h"
 #include "tests/skicore/game/wire_messages.h"
-#include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/loopback.h"
 #include "tests/support/temporary_home.h"
@@ -174,7 +174,7 @@ class FloodedHost {
   }
 
   testsupport::TemporaryHome home;
-  skicoretest::GameFolder folder;
+  testsupport::GameFolder folder;
   std::unique_ptr<SlopeWarden> game;
   std::unique_ptr<NetworkManager> manager;
   platform::Socket flooder;
