@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "imgkit/bmpimage.h"
+#include "imgkit/files/bmpimage.h"
 #include "tests/support/gl_window.h"
 #include "tools/gametextures.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "imgkit/bmpimage.h"
-#include "tests/imgkit/strict_bmp.h"
+#include "imgkit/files/bmpimage.h"
+#include "tests/imgkit/files/strict_bmp.h"
 #include "tools/gametextures.h"
 
 namespace {
