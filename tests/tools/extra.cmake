@@ -1,5 +1,5 @@
 # The texture tests check the files the build laid out for the game.
-foreach(target tools_textures_test tools_textures_gltest)
+foreach(target tools_gametextures_test tools_gametextures_gltest)
   if(TARGET ${target})
     add_dependencies(${target} game_data)
     target_compile_definitions(${target} PRIVATE

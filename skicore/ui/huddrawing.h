@@ -3,7 +3,7 @@
 
 // Drawing steps of the head-up display, in its own units: x to the right and
 // y upward from the current origin, texts in stroke-font units times a scale.
-namespace overlaydrawing {
+namespace huddrawing {
 
 struct Place {
   float x;
@@ -17,4 +17,4 @@ void drawRecordText(Place at, const std::string& text);
 void fillRectangle(Place lowerLeft, float width, float height);
 void drawSphere(Place at, float radius);
 
-}  // namespace overlaydrawing
+}  // namespace huddrawing

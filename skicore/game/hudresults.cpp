@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "skicore/racers/gate.h"
-#include "skicore/ui/overlaydrawing.h"
-#include "skicore/ui/overlayranking.h"
-#include "skicore/game/overlaytext.h"
-#include "skicore/game/overlayviews.h"
+#include "skicore/ui/huddrawing.h"
+#include "skicore/ui/hudranking.h"
+#include "skicore/game/hudtext.h"
+#include "skicore/game/hudviews.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/printablename.h"
 #include "skicore/game/slopewarden.h"
 #include "skicore/racers/stylepoints.h"
 
-using overlaydrawing::drawText;
-using overlaydrawing::Place;
+using huddrawing::drawText;
+using huddrawing::Place;
 
 namespace {
 
@@ -54,7 +54,7 @@ std::string defaultFormat(double value) {
 
 void drawRecordLine(Place at, const std::string& text, const Color& label) {
   kRecordColour.apply();
-  overlaydrawing::drawRecordText(at, text);
+  huddrawing::drawRecordText(at, text);
   label.apply();
 }
 
@@ -71,10 +71,10 @@ void drawReadyMarkers(const SlopeWarden& game, const std::vector<int>& rows) {
   glEnable(GL_LIGHTING);
   for (std::size_t i = 0; i < rows.size() && i < game.players.size(); ++i) {
     const Player& racer = *game.players[i];
-    if (rows[i] == overlayranking::kNoRow || !racer.isStopped()) continue;
+    if (rows[i] == hudranking::kNoRow || !racer.isStopped()) continue;
     (racer.isReady() ? kReadyColour : kNotReadyColour).apply();
     const Place row = rowPlace(rows[i]);
-    overlaydrawing::drawSphere({row.x + kReadyMarkerOffset.x, row.y + kReadyMarkerOffset.y}, kReadyMarkerRadius);
+    huddrawing::drawSphere({row.x + kReadyMarkerOffset.x, row.y + kReadyMarkerOffset.y}, kReadyMarkerRadius);
   }
   glDisable(GL_LIGHTING);
   game.labelColor.apply();
@@ -86,18 +86,18 @@ void drawDownhillResults(SlopeWarden& game) {
   const std::vector<double> results(game.results.begin(), game.results.begin() + count);
   std::vector<bool> hasResult;
   for (double result : results) hasResult.push_back(result > 0.0);
-  const std::vector<int> rows = overlayranking::assignRows(results, hasResult, compareTimes);
+  const std::vector<int> rows = hudranking::assignRows(results, hasResult, compareTimes);
   for (std::size_t i = 0; i < count; ++i) {
-    if (rows[i] == overlayranking::kNoRow) continue;
+    if (rows[i] == hudranking::kNoRow) continue;
     drawText(rowPlace(rows[i]), kListScale,
-             printableName(game.players[i]->getName()) + ": " + overlaytext::clockLong(results[i]));
+             printableName(game.players[i]->getName()) + ": " + hudtext::clockLong(results[i]));
   }
 
-  const int breaker = overlayranking::downhillRecordBreaker(rows, results, game.downhillRecord.value);
-  if (breaker != overlayranking::kNoRow)
+  const int breaker = hudranking::downhillRecordBreaker(rows, results, game.downhillRecord.value);
+  if (breaker != hudranking::kNoRow)
     takeRecord(game, game.downhillRecord, results[breaker], *game.players[breaker]);
   drawRecordLine(kRecordPlace,
-                 "Rekord: " + overlaytext::clockLong(game.downhillRecord.value) + " von " +
+                 "Rekord: " + hudtext::clockLong(game.downhillRecord.value) + " von " +
                      printableName(game.downhillRecord.holder),
                  game.labelColor);
   drawReadyMarkers(game, rows);
@@ -109,7 +109,7 @@ void drawFreestyleResults(SlopeWarden& game) {
   const std::size_t count = std::min(game.players.size(), game.stylePoints.size());
   std::vector<int> scores;
   for (std::size_t i = 0; i < count; ++i) scores.push_back(game.stylePoints[i]->getScore());
-  const std::vector<int> rows = overlayranking::assignRows(scores, std::vector<bool>(count, true), compareStylePoints);
+  const std::vector<int> rows = hudranking::assignRows(scores, std::vector<bool>(count, true), compareStylePoints);
   for (std::size_t i = 0; i < count; ++i) {
     const Player& racer = *game.players[i];
     const std::string score = std::to_string(scores[i]);
@@ -117,8 +117,8 @@ void drawFreestyleResults(SlopeWarden& game) {
              printableName(racer.getName()) + ": " + (racer.isStopped() ? score : "(" + score + ")"));
   }
 
-  const int breaker = overlayranking::freestyleRecordBreaker(rows, scores, game.freestyleRecord.value);
-  if (breaker != overlayranking::kNoRow)
+  const int breaker = hudranking::freestyleRecordBreaker(rows, scores, game.freestyleRecord.value);
+  if (breaker != hudranking::kNoRow)
     takeRecord(game, game.freestyleRecord, scores[breaker], *game.players[breaker]);
   drawRecordLine(
       kRecordPlace,
@@ -139,8 +139,8 @@ void drawSlalomResults(const SlopeWarden& game) {
     drawText(rowPlace(row++), kListScale, "Strafzeit: " + std::to_string(missed * kPenaltySecondsPerGate) + "s");
   }
   const double total = game.results.empty() ? 0.0 : game.results[0];
-  drawText(rowPlace(row), kListScale, "Gesamtzeit: " + overlaytext::clockLong(total));
-  drawRecordLine(kSlalomRecordPlace, "Rekord: " + overlaytext::clockLong(game.slalomRecord.value), game.labelColor);
+  drawText(rowPlace(row), kListScale, "Gesamtzeit: " + hudtext::clockLong(total));
+  drawRecordLine(kSlalomRecordPlace, "Rekord: " + hudtext::clockLong(game.slalomRecord.value), game.labelColor);
 }
 
 // The host waits for everyone to be ready; a client waits for the host once

@@ -1,10 +1,10 @@
-#include "skicore/ui/overlaydrawing.h"
+#include "skicore/ui/huddrawing.h"
 
 #include <GL/glut.h>
 
 #include "skicore/world/stroketext.h"
 
-namespace overlaydrawing {
+namespace huddrawing {
 namespace {
 
 constexpr float kRecordScaleX = 0.0008f;
@@ -42,4 +42,4 @@ void drawSphere(Place at, float radius) {
   glPopMatrix();
 }
 
-}  // namespace overlaydrawing
+}  // namespace huddrawing

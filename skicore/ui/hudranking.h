@@ -12,7 +12,7 @@ int compareStylePoints(int a, int b);
 // For qsort: times in ascending order, no result (0, or NaN) behind every time.
 int compareTimes(double a, double b);
 
-namespace overlayranking {
+namespace hudranking {
 
 constexpr int kNoRow = -1;
 
@@ -45,4 +45,4 @@ std::vector<int> assignRows(const std::vector<Key>& keys, const std::vector<bool
 int downhillRecordBreaker(const std::vector<int>& rows, const std::vector<double>& results, double recordSeconds);
 int freestyleRecordBreaker(const std::vector<int>& rows, const std::vector<int>& scores, double recordPoints);
 
-}  // namespace overlayranking
+}  // namespace hudranking

@@ -17,7 +17,7 @@
 #include "skicore/racers/player.h"
 #include "skicore/game/slopewarden.h"
 #include "skicore/racers/stylepoints.h"
-#include "tests/skicore/game/overlay_capture.h"
+#include "tests/skicore/game/hud_capture.h"
 #include "tests/skicore/world/terrain_fixtures.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/gl_window.h"
@@ -25,10 +25,10 @@
 
 namespace {
 
-using overlaycapture::DrawnText;
-using overlaycapture::findText;
-using overlaycapture::spheres;
-using overlaycapture::texts;
+using hudcapture::DrawnText;
+using hudcapture::findText;
+using hudcapture::spheres;
+using hudcapture::texts;
 
 constexpr int32_t kStartClock = 100000;
 constexpr int kNoon = 12;
@@ -119,9 +119,9 @@ class OverlayTest : public ::testing::Test {
   void draw() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     testsupport::CapturedStreams streams;
-    overlaycapture::start();
+    hudcapture::start();
     game->drawOverlay();
-    overlaycapture::stop();
+    hudcapture::stop();
     log = streams.log();
   }
 

@@ -10,10 +10,10 @@
 
 #include "platform/clock.h"
 #include "skicore/racers/gate.h"
-#include "skicore/ui/overlaydrawing.h"
-#include "skicore/ui/overlayranking.h"
-#include "skicore/game/overlaytext.h"
-#include "skicore/game/overlayviews.h"
+#include "skicore/ui/huddrawing.h"
+#include "skicore/ui/hudranking.h"
+#include "skicore/game/hudtext.h"
+#include "skicore/game/hudviews.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/printablename.h"
 #include "skicore/game/slopewarden.h"
@@ -21,8 +21,8 @@
 #include "skicore/racers/stylepoints.h"
 #include "skicore/world/terrain.h"
 
-using overlaydrawing::drawText;
-using overlaydrawing::Place;
+using huddrawing::drawText;
+using huddrawing::Place;
 
 namespace {
 
@@ -116,7 +116,7 @@ void drawSpeedGauge(float speed, const Color& label) {
 
 void drawBoostBar(float boost, const Color& label) {
   glColor3f((1.0f - boost) * kBoostBarColour, boost * kBoostBarColour, 0.0f);
-  overlaydrawing::fillRectangle(kBoostBarPlace, kBoostBarWidth * boost, kBoostBarHeight);
+  huddrawing::fillRectangle(kBoostBarPlace, kBoostBarWidth * boost, kBoostBarHeight);
   label.apply();
   const Place p = kBoostBarPlace;
   glBegin(GL_LINE_STRIP);
@@ -130,7 +130,7 @@ void drawBoostBar(float boost, const Color& label) {
 
 // The height above ground as text and bar, with the best height of the run.
 void drawHeights(float height, float best, const Color& label) {
-  drawText(kHeightPlace, kSmallText, "Hoehe: " + std::to_string(overlaytext::truncatedInt(height)) + "m");
+  drawText(kHeightPlace, kSmallText, "Hoehe: " + std::to_string(hudtext::truncatedInt(height)) + "m");
 
   const bool showsBest = best >= kLeastShownBestHeight;
   if (showsBest) {
@@ -141,7 +141,7 @@ void drawHeights(float height, float best, const Color& label) {
     }
     const float rise = std::min(best / kMetresPerUnit, kBestHeightTextRise);
     drawText({kBestHeightTextX, kHeightBarPlace.y + rise}, kSmallText,
-             std::to_string(overlaytext::truncatedInt(best)) + "m");
+             std::to_string(hudtext::truncatedInt(best)) + "m");
   }
 
   (showsBest ? kBarWithBestColour : label).apply();
@@ -155,24 +155,24 @@ void drawHeights(float height, float best, const Color& label) {
   glEnd();
 
   kMarkColour.apply();
-  overlaydrawing::fillRectangle({p.x, p.y + best / kMetresPerUnit}, kHeightBarWidth, kMarkHeight);
+  huddrawing::fillRectangle({p.x, p.y + best / kMetresPerUnit}, kHeightBarWidth, kMarkHeight);
   label.apply();
 }
 
 // The letters stand on a ring about a vertical axis; the one the racer heads
 // for is in the middle, and only the near half of the ring is drawn.
 void drawCompass(Vector3 heading) {
-  const float a = overlaytext::compassDegrees(heading);
+  const float a = hudtext::compassDegrees(heading);
   glPushMatrix();
   glTranslatef(kCompassCentre.x, kCompassCentre.y, 0.0f);
-  for (int i = 0; i < overlaytext::kCompassCharacters; ++i) {
-    const float b = overlaytext::compassCharacterAngle(a, i);
-    if (!overlaytext::isCompassCharacterShown(b)) continue;
+  for (int i = 0; i < hudtext::kCompassCharacters; ++i) {
+    const float b = hudtext::compassCharacterAngle(a, i);
+    if (!hudtext::isCompassCharacterShown(b)) continue;
     glPushMatrix();
     glRotatef(b, 0.0f, 1.0f, 0.0f);
     glTranslatef(0.0f, 0.0f, -kCompassRadius);
     glScalef(kSmallText, kSmallText, kSmallText);
-    drawStrokeText(std::string(1, overlaytext::kCompassRing[i]));
+    drawStrokeText(std::string(1, hudtext::kCompassRing[i]));
     glPopMatrix();
   }
   glPopMatrix();
@@ -184,7 +184,7 @@ void drawRankingRow(int row, const std::string& text, bool isLocalRacer, const C
   drawText(at, kRankingText, text);
   if (!isLocalRacer) return;
   kMarkerColour.apply();
-  overlaydrawing::drawSphere({at.x + kMarkerOffset.x, at.y + kMarkerOffset.y}, kMarkerRadius);
+  huddrawing::drawSphere({at.x + kMarkerOffset.x, at.y + kMarkerOffset.y}, kMarkerRadius);
   label.apply();
 }
 
@@ -193,7 +193,7 @@ void drawFreestyleRanking(const SlopeWarden& game) {
   const std::size_t count = std::min(game.players.size(), game.stylePoints.size());
   std::vector<int> scores;
   for (std::size_t i = 0; i < count; ++i) scores.push_back(game.stylePoints[i]->getScore());
-  const std::vector<int> rows = overlayranking::assignRows(scores, std::vector<bool>(count, true), compareStylePoints);
+  const std::vector<int> rows = hudranking::assignRows(scores, std::vector<bool>(count, true), compareStylePoints);
   for (std::size_t i = 0; i < count; ++i) {
     drawRankingRow(rows[i], printableName(game.players[i]->getName()) + ": " + std::to_string(scores[i]), i == 0,
                    game.labelColor);
@@ -211,21 +211,21 @@ void drawDownhillRanking(const SlopeWarden& game) {
   for (std::size_t i = 0; i < count; ++i) {
     const Player& racer = *game.players[i];
     const bool stopped = racer.isStopped();
-    finishedKeys.push_back(stopped ? overlaytext::truncatedInt(game.results[i] * -100.0) : kNotFinishedKey);
-    underWayKeys.push_back(stopped ? kFinishedKey : overlaytext::truncatedInt(racer.getPosition().y * -10.0));
+    finishedKeys.push_back(stopped ? hudtext::truncatedInt(game.results[i] * -100.0) : kNotFinishedKey);
+    underWayKeys.push_back(stopped ? kFinishedKey : hudtext::truncatedInt(racer.getPosition().y * -10.0));
     isFinished.push_back(stopped);
     isUnderWay.push_back(!stopped);
   }
-  const std::vector<int> finishedRows = overlayranking::assignRows(finishedKeys, isFinished, compareStylePoints);
-  const std::vector<int> underWayRows = overlayranking::assignRows(underWayKeys, isUnderWay, compareStylePoints);
+  const std::vector<int> finishedRows = hudranking::assignRows(finishedKeys, isFinished, compareStylePoints);
+  const std::vector<int> underWayRows = hudranking::assignRows(underWayKeys, isUnderWay, compareStylePoints);
   const int finishedCount = static_cast<int>(std::count(isFinished.begin(), isFinished.end(), true));
   for (std::size_t i = 0; i < count; ++i) {
     const Player& racer = *game.players[i];
     const std::string name = printableName(racer.getName()) + ": ";
     if (isFinished[i]) {
-      drawRankingRow(finishedRows[i], name + overlaytext::clockShort(game.results[i]), false, game.labelColor);
+      drawRankingRow(finishedRows[i], name + hudtext::clockShort(game.results[i]), false, game.labelColor);
     } else {
-      drawRankingRow(underWayRows[i] + finishedCount, name + overlaytext::percentText(racer.getPosition().y), i == 0,
+      drawRankingRow(underWayRows[i] + finishedCount, name + hudtext::percentText(racer.getPosition().y), i == 0,
                      game.labelColor);
     }
   }
@@ -240,12 +240,12 @@ void drawRaceView(const SlopeWarden& game, unsigned viewed) {
   const float boost = racer.getBoost();
   const bool isFreestyle = (game.flags & flagFreestyle) != 0;
 
-  drawText(kSpeedPlace, kSmallText, overlaytext::speedText(speed));
+  drawText(kSpeedPlace, kSmallText, hudtext::speedText(speed));
   drawSpeedGauge(speed, label);
   if (racer.isFlying()) drawText(kFlightPlace, kSmallText, "Flying!");
   drawText(kBoostLabelPlace, kMediumText, "Turbo Boost:");
   drawBoostBar(boost, label);
-  if (racer.isFlying()) drawText(kJumpRatingPlace, kMediumText, overlaytext::jumpRating(boost, isFreestyle));
+  if (racer.isFlying()) drawText(kJumpRatingPlace, kMediumText, hudtext::jumpRating(boost, isFreestyle));
 
   const StylePoints* points = viewed < game.stylePoints.size() ? game.stylePoints[viewed].get() : nullptr;
   const float best = points ? points->getMaxHeight() : 0.0f;
@@ -256,7 +256,7 @@ void drawRaceView(const SlopeWarden& game, unsigned viewed) {
   if (startClock > 0) {
     const double elapsed = platform::elapsedMs(startClock, platform::clockMs()) / 1000.0;
     drawText(kTimePlace, kSmallText,
-             "Zeit: " + overlaytext::clockShort(isFreestyle ? kFreestyleSeconds - elapsed : elapsed));
+             "Zeit: " + hudtext::clockShort(isFreestyle ? kFreestyleSeconds - elapsed : elapsed));
   }
 
   if (isFreestyle && points) {
@@ -265,19 +265,19 @@ void drawRaceView(const SlopeWarden& game, unsigned viewed) {
       const int air = points->getAirPoints();
       if (air < 0) kNegativeAirPointsColour.apply();
       drawText(kAirPointsPlace, kAirPointsText,
-               overlaytext::airPointsText(air, points->getState(), points->getMultiplier()));
+               hudtext::airPointsText(air, points->getState(), points->getMultiplier()));
       label.apply();
     }
   }
   if (game.flags & flagDownhill) {
     drawText(kDisciplinePlace, kMediumText,
-             "Fortschritt: " + overlaytext::percentText(game.players[0]->getPosition().y));
+             "Fortschritt: " + hudtext::percentText(game.players[0]->getPosition().y));
   }
   if (game.flags & flagSlalom) {
     const bool hasCurrentGate = game.currentGate >= 0 && game.currentGate < static_cast<int32_t>(game.gates.size());
     if (hasCurrentGate) {
       drawText(kDisciplinePlace, kSmallText,
-               "Gate Time-Out: " + overlaytext::twoDecimals(game.gates[game.currentGate]->getTimer()));
+               "Gate Time-Out: " + hudtext::twoDecimals(game.gates[game.currentGate]->getTimer()));
     }
     drawText(kCurrentGatePlace, kSmallText,
              "aktuelles Gate: " + std::to_string(game.currentGate + 1) + "/" + std::to_string(game.gates.size()));

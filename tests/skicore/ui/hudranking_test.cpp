@@ -1,4 +1,4 @@
-#include "skicore/ui/overlayranking.h"
+#include "skicore/ui/hudranking.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-using overlayranking::assignRows;
-using overlayranking::kNoRow;
+using hudranking::assignRows;
+using hudranking::kNoRow;
 
 TEST(Comparators, StylePointsSortDescendingWithoutOverflow) {
   EXPECT_LT(compareStylePoints(10, 5), 0);
@@ -70,23 +70,23 @@ TEST(RecordDetection, TheFastestRacerTakesTheDownhillRecordOnlyWhenStrictlyFaste
   const std::vector<double> results = {65.43, 44.0, 0.0};
   const std::vector<bool> hasResult = {true, true, false};
   const std::vector<int> rows = assignRows(results, hasResult, compareTimes);
-  EXPECT_EQ(overlayranking::downhillRecordBreaker(rows, results, 180.0), 1);
-  EXPECT_EQ(overlayranking::downhillRecordBreaker(rows, results, 44.0), kNoRow);
-  EXPECT_EQ(overlayranking::downhillRecordBreaker(rows, results, 43.0), kNoRow);
+  EXPECT_EQ(hudranking::downhillRecordBreaker(rows, results, 180.0), 1);
+  EXPECT_EQ(hudranking::downhillRecordBreaker(rows, results, 44.0), kNoRow);
+  EXPECT_EQ(hudranking::downhillRecordBreaker(rows, results, 43.0), kNoRow);
 }
 
 TEST(RecordDetection, NoResultSetsNoDownhillRecord) {
   const std::vector<double> results = {0.0, 0.0};
   const std::vector<int> rows = assignRows(results, std::vector<bool>(2, false), compareTimes);
-  EXPECT_EQ(overlayranking::downhillRecordBreaker(rows, results, 180.0), kNoRow);
-  EXPECT_EQ(overlayranking::downhillRecordBreaker({}, {}, 180.0), kNoRow);
+  EXPECT_EQ(hudranking::downhillRecordBreaker(rows, results, 180.0), kNoRow);
+  EXPECT_EQ(hudranking::downhillRecordBreaker({}, {}, 180.0), kNoRow);
 }
 
 TEST(RecordDetection, TheBestScoreTakesTheFreestyleRecordOnlyWhenStrictlyMore) {
   const std::vector<int> scores = {800, 1250, 1250};
   const std::vector<int> rows = assignRows(scores, std::vector<bool>(3, true), compareStylePoints);
-  EXPECT_EQ(overlayranking::freestyleRecordBreaker(rows, scores, 0.0), 1);
-  EXPECT_EQ(overlayranking::freestyleRecordBreaker(rows, scores, 1250.0), kNoRow);
+  EXPECT_EQ(hudranking::freestyleRecordBreaker(rows, scores, 0.0), 1);
+  EXPECT_EQ(hudranking::freestyleRecordBreaker(rows, scores, 1250.0), kNoRow);
 }
 
 }  // namespace

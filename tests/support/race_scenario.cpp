@@ -1,4 +1,4 @@
-#include "bench/race_scenario.h"
+#include "tests/support/race_scenario.h"
 
 #include <GL/freeglut.h>
 

@@ -7,7 +7,7 @@
 // The numbers and texts of the head-up display, apart from OpenGL. Speeds,
 // heights, positions and results may come from peers as any float, so every
 // conversion to a whole number holds the value within range first.
-namespace overlaytext {
+namespace hudtext {
 
 // Truncated toward zero; NaN gives 0, and values beyond int are held at its ends.
 int truncatedInt(double value);
@@ -51,4 +51,4 @@ float compassDegrees(Vector3 heading);
 float compassCharacterAngle(float a, int index);
 bool isCompassCharacterShown(float characterAngle);
 
-}  // namespace overlaytext
+}  // namespace hudtext

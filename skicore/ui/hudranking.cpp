@@ -1,4 +1,4 @@
-#include "skicore/ui/overlayranking.h"
+#include "skicore/ui/hudranking.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ int compareTimes(double a, double b) {
   return (a > b) - (a < b);
 }
 
-namespace overlayranking {
+namespace hudranking {
 namespace {
 
 // The racer in row 0, or kNoRow.
@@ -42,4 +42,4 @@ int freestyleRecordBreaker(const std::vector<int>& rows, const std::vector<int>&
   return scores[racer] > recordPoints ? racer : kNoRow;
 }
 
-}  // namespace overlayranking
+}  // namespace hudranking

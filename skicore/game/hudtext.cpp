@@ -1,4 +1,4 @@
-#include "skicore/game/overlaytext.h"
+#include "skicore/game/hudtext.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "skicore/racers/stylepoints.h"
 
-namespace overlaytext {
+namespace hudtext {
 namespace {
 
 constexpr double kSecondsPerMinute = 60.0;
@@ -136,4 +136,4 @@ float compassCharacterAngle(float a, int index) {
 
 bool isCompassCharacterShown(float characterAngle) { return !(characterAngle > 90.0f && characterAngle < 270.0f); }
 
-}  // namespace overlaytext
+}  // namespace hudtext

@@ -1,4 +1,4 @@
-#include "skicore/game/overlaytext.h"
+#include "skicore/game/hudtext.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace overlaytext;
+using namespace hudtext;
 
 struct ClockCase {
   double seconds;

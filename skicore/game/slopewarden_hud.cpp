@@ -1,9 +1,9 @@
 // The head-up display: one of three views over the scene, every frame of a race.
 #include <GL/gl.h>
 
-#include "skicore/ui/overlaydrawing.h"
-#include "skicore/game/overlaytext.h"
-#include "skicore/game/overlayviews.h"
+#include "skicore/ui/huddrawing.h"
+#include "skicore/game/hudtext.h"
+#include "skicore/game/hudviews.h"
 #include "skicore/racers/player.h"
 #include "skicore/game/slopewarden.h"
 
@@ -14,7 +14,7 @@ constexpr float kOriginX = -1.4f;
 constexpr float kOriginY = 0.9f;
 constexpr float kOriginZ = -3.0f;
 
-constexpr overlaydrawing::Place kCountdownPlace{1.3f, -0.9f};
+constexpr huddrawing::Place kCountdownPlace{1.3f, -0.9f};
 constexpr float kCountdownScale = 0.001f;
 
 }  // namespace
@@ -49,5 +49,5 @@ void SlopeWarden::drawOverlay() {
 }
 
 void drawCountdownView(const SlopeWarden& game) {
-  overlaydrawing::drawText(kCountdownPlace, kCountdownScale, overlaytext::countdownText(game.countdown));
+  huddrawing::drawText(kCountdownPlace, kCountdownScale, hudtext::countdownText(game.countdown));
 }

@@ -13,7 +13,7 @@
 
 #include "math/color.h"
 
-namespace overlaycapture {
+namespace hudcapture {
 
 // Places are in overlay units from the overlay origin, as the game lays out
 // its texts.
@@ -98,10 +98,10 @@ Function realGlut(const char* name) {
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-}  // namespace overlaycapture
+}  // namespace hudcapture
 
 extern "C" void glutStrokeCharacter(void* font, int character) {
-  using namespace overlaycapture;
+  using namespace hudcapture;
   static const auto real = realGlut<void (*)(void*, int)>("glutStrokeCharacter");
   Capture& c = capture();
   if (c.isOn) {
@@ -122,7 +122,7 @@ extern "C" void glutStrokeCharacter(void* font, int character) {
 }
 
 extern "C" void glutSolidSphere(double radius, GLint slices, GLint stacks) {
-  using namespace overlaycapture;
+  using namespace hudcapture;
   static const auto real = realGlut<void (*)(double, GLint, GLint)>("glutSolidSphere");
   Capture& c = capture();
   if (c.isOn) {
