@@ -7,10 +7,10 @@
 // keep-alive for the connection it came on, and nothing that only the host
 // may say (C D G I J K O Q T U). Every field is read and checked in
 // readPeerMessage before any of it is used.
-#include <cstring>
 #include <iostream>
 
 #include "net/packets.h"
+#include "net/protocol.h"
 #include "net/rawpacket.h"
 #include "skicore/game/makepacket.h"
 #include "skicore/game/networkgame.h"
@@ -23,16 +23,6 @@
 namespace {
 
 constexpr char kGetReadyText[] = "Bitte auf Bereit wechseln!";
-
-bool isOneOf(char letter, const char* letters) { return letter != 0 && std::strchr(letters, letter) != nullptr; }
-
-// What the host passes on from one client to the others; collisions it
-// decides alone and never takes from a client.
-bool isRelayed(char letter) { return isOneOf(letter, "ABFLMNPV"); }
-// A change of the lobby, after which a client confirms its readiness again.
-bool changesLobby(char letter) { return isOneOf(letter, "IJKO"); }
-// About one player, which must be the sender's own.
-bool isPlayerState(char letter) { return isOneOf(letter, "ABFLMNPRV"); }
 
 }  // namespace
 
@@ -67,8 +57,8 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
   }
   const unsigned index = static_cast<unsigned>(n);
   if (!applyMessage(message, index)) return;
-  if (isServer && isRelayed(message.letter)) relayToClients(block, n);
-  if (!isServer && changesLobby(message.letter) && connections.mapPlayerNum(0) != 0) {
+  if (isServer && protocol::isRelayed(message.letter)) relayToClients(block, n);
+  if (!isServer && protocol::changesLobby(message.letter) && connections.mapPlayerNum(0) != 0) {
     players[0]->setReady(false);
     sendReady(0);
   }
@@ -76,8 +66,7 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
 
 // Ids are unique on the host, and a turned-away connection's id names no player.
 bool SlopeWarden::acceptsFromClient(char letter, int32_t n, unsigned connection) const {
-  if (letter == 'E') return true;
-  return isPlayerState(letter) && connections.idAt(connection) == n;
+  return protocol::hostTakesFromClient(letter, connections.idAt(connection) == n);
 }
 
 bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
