@@ -1,11 +1,9 @@
 // The receiving end of the protocol: one message at a time, from the network
 // manager, connection by connection and oldest first.
 //
-// The header names the player in the host's numbering. The host trusts a
-// client only with its own player: it takes the state messages
-// (A B F L M N P R V) from the connection of the player they name, the
-// keep-alive for the connection it came on, and nothing that only the host
-// may say (C D G I J K O Q T U). Every field is read and checked in
+// The header names the player in the host's numbering. What the host takes
+// from a client, what it relays and what changes the lobby is the protocol
+// table's (net/protocol.h). Every field is read and checked in
 // readPeerMessage before any of it is used.
 #include <iostream>
 
