@@ -4,8 +4,8 @@
 // every run measures the same values.
 #include <memory>
 
-#include "imgkit/createimage.h"
-#include "imgkit/image.h"
+#include "imgkit/image/createimage.h"
+#include "imgkit/image/image.h"
 #include "platform/random.h"
 
 constexpr int kImageSize = 2048;

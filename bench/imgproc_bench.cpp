@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/naive_imgproc.h"
-#include "imgkit/image.h"
+#include "imgkit/image/image.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "imgkit/createimage.h"
-#include "imgkit/image.h"
-#include "imgkit/interpolation.h"
-#include "imgkit/texturelevel.h"
+#include "imgkit/image/createimage.h"
+#include "imgkit/image/image.h"
+#include "imgkit/ops/interpolation.h"
+#include "imgkit/ops/texturelevel.h"
 
 namespace naive {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/race_scenario.h"
+#include "tests/support/race_scenario.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "tests/support/gl_window.h"

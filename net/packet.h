@@ -8,19 +8,8 @@
 #include "math/vector3.h"
 #include "net/packetsizes.h"
 
-// One message of the LAN protocol, as it travels over TCP:
-//
-//   offset 0   1 byte     type letter, an ASCII capital
-//   offset 1   4 bytes    player number, int32
-//   offset 5   N - 4      body, laid out per letter (packets.h)
-//
-// N comes from PacketSizes alone: there is no length field, no delimiter and
-// no checksum, and messages follow each other with nothing between them.
-// Integers are two's complement, floats and doubles IEEE 754, all
-// little-endian; a Vector3 is x, y, z and a Color r, g, b, each an f32; a
-// flag is one byte, 1 or 0. Every byte that no field covers is zero.
-
-// A whole message: its letter, its player number and its body, N + 1 bytes.
+// A whole message: its letter, its player number and its body, N + 1 bytes
+// (the wire format and N per letter: protocol.h).
 using MessageBlock = std::vector<uint8_t>;
 
 // The base of the message classes. A packet always owns its bytes: the

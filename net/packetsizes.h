@@ -1,8 +1,8 @@
 #pragma once
 
 // The length of every message of the LAN protocol, looked up from its first
-// byte. Messages carry no length field: a receiver learns where one ends only
-// from this table.
+// byte in the protocol table (protocol.h). Messages carry no length field: a
+// receiver learns where one ends only from it.
 class PacketSizes {
  public:
   // N, the bytes after the letter (player number and body), so a whole

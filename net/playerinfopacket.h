@@ -15,9 +15,12 @@
 //        gloves, trousers, shoes
 class PlayerInfoPacket : public Packet {
  public:
+  static constexpr char kLetter = 'F';
   static constexpr std::size_t kNameBytes = 30;
+  // The name, the figure type and six colours.
+  static constexpr std::size_t kBodyBytes = kNameBytes + 4 + 6 * 12;
 
-  PlayerInfoPacket() : Packet('F') {}
+  PlayerInfoPacket() : Packet(kLetter) {}
   void set(int32_t playerNum, const std::string& name, int32_t avatarType, Color hair, Color skin, Color jacket,
            Color gloves, Color trousers, Color shoes);
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "imgkit/alignedalloc.h"
-#include "imgkit/bmpimage.h"
+#include "imgkit/image/alignedalloc.h"
+#include "imgkit/files/bmpimage.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "skicore/game/chasecamera.h"
-#include "skicore/game/overlaytext.h"
+#include "skicore/game/hudtext.h"
 
 namespace menutexts {
 namespace {
@@ -47,7 +47,7 @@ std::string freestyleRecordLine(const HighscoreEntry& record) {
 }
 
 std::string timeRecordLine(const std::string& discipline, const HighscoreEntry& record) {
-  return discipline + ": " + record.holder + " - " + overlaytext::clockLong(record.value);
+  return discipline + ": " + record.holder + " - " + hudtext::clockLong(record.value);
 }
 
 std::string daytimeLabel(bool isNight) { return isNight ? "Uhrzeit: Nacht" : "Uhrzeit: Tag"; }

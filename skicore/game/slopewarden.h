@@ -128,7 +128,7 @@ class SlopeWarden : public NetworkOwner {
   void buildMenus();
   void menuCallback(Menu* menu, unsigned index);
 
-  // Head-up display (slopewarden_overlay.cpp).
+  // Head-up display (slopewarden_hud.cpp).
   void drawOverlay();
 
   // Configuration file and records (slopewarden_config.cpp).

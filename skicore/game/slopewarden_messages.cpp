@@ -1,18 +1,16 @@
 // The receiving end of the protocol: one message at a time, from the network
 // manager, connection by connection and oldest first.
 //
-// The header names the player in the host's numbering. The host trusts a
-// client only with its own player: it takes the state messages
-// (A B F L M N P R V) from the connection of the player they name, the
-// keep-alive for the connection it came on, and nothing that only the host
-// may say (C D G I J K O Q T U). A client in turn takes no state or looks of
-// its own player (A B F L M N P V) from the host. Every field is read and
-// checked in readPeerMessage before any of it is used, and what the host
-// passes on to the other clients is made afresh from the checked values.
-#include <cstring>
+// The header names the player in the host's numbering. What the host takes
+// from a client, what it relays and what changes the lobby is the protocol
+// table's (net/protocol.h); a client in turn takes no racer state of its own
+// player from the host. Every field is read and checked in readPeerMessage
+// before any of it is used, and what the host passes on to the other clients
+// is made afresh from the checked values.
 #include <iostream>
 
 #include "net/packets.h"
+#include "net/protocol.h"
 #include "net/rawpacket.h"
 #include "skicore/game/makepacket.h"
 #include "skicore/game/networkgame.h"
@@ -27,14 +25,9 @@ namespace {
 
 constexpr char kGetReadyText[] = "Bitte auf Bereit wechseln!";
 
-bool isOneOf(char letter, const char* letters) { return letter != 0 && std::strchr(letters, letter) != nullptr; }
-
-// A change of the lobby, after which a client confirms its readiness again.
-bool changesLobby(char letter) { return isOneOf(letter, "IJKO"); }
-// About one player, which must be the sender's own.
-bool isPlayerState(char letter) { return isOneOf(letter, "ABFLMNPRV"); }
-// A racer's state and looks, which only the machine in charge of it says.
-bool isRacerState(char letter) { return isOneOf(letter, "ABFLMNPV"); }
+// A racer's state and looks: what only the machine in charge of it says, so
+// the host passes it on to the others.
+bool isRacerState(char letter) { return protocol::isPlayerState(letter) && protocol::isRelayed(letter); }
 
 }  // namespace
 
@@ -83,10 +76,10 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
   }
   const unsigned index = static_cast<unsigned>(n);
   if (!applyMessage(message, index)) return;
-  if (isServer) {
+  if (isServer && protocol::isRelayed(message.letter)) {
     if (const std::unique_ptr<Packet> relayed = relayedPacket(message)) relayToClients(*relayed, n);
   }
-  if (!isServer && changesLobby(message.letter) && connections.mapPlayerNum(0) != 0) {
+  if (!isServer && protocol::changesLobby(message.letter) && connections.mapPlayerNum(0) != 0) {
     players[0]->setReady(false);
     sendReady(0);
   }
@@ -94,8 +87,7 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
 
 // Ids are unique on the host, and a turned-away connection's id names no player.
 bool SlopeWarden::acceptsFromClient(char letter, int32_t n, unsigned connection) const {
-  if (letter == 'E') return true;
-  return isPlayerState(letter) && connections.idAt(connection) == n;
+  return protocol::hostTakesFromClient(letter, connections.idAt(connection) == n);
 }
 
 bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {

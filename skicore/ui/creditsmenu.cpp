@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "imgkit/bmpimage.h"
+#include "imgkit/files/bmpimage.h"
 #include "skicore/ui/menulayout.h"
 
 namespace {

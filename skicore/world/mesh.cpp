@@ -5,7 +5,7 @@
 #include <cassert>
 #include <iostream>
 
-#include "imgkit/bmpimage.h"
+#include "imgkit/files/bmpimage.h"
 #include "skicore/world/glsteps.h"
 
 Mesh::Mesh() : texture(std::make_unique<BmpImage>()) { textureObject.upload(texture.get()); }

@@ -2,7 +2,7 @@
 #include <iostream>
 #include <memory>
 
-#include "imgkit/bmpimage.h"
+#include "imgkit/files/bmpimage.h"
 #include "math/color.h"
 #include "math/vector3.h"
 #include "platform/random.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "imgkit/bmpimage.h"
+#include "imgkit/files/bmpimage.h"
 #include "skicore/world/textureobject.h"
 
 // The owned texture images of a model, addressed by index, each held by

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "imgkit/bmpimage.h"
+#include "imgkit/files/bmpimage.h"
 
 namespace {
 

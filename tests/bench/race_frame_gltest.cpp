@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/race_scenario.h"
+#include "tests/support/race_scenario.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/picture_reference.h"
 

@@ -9,10 +9,10 @@
 #include <iterator>
 #include <vector>
 
-#include "imgkit/bmpimage.h"
+#include "imgkit/files/bmpimage.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/scratch_folder.h"
-#include "tests/imgkit/strict_bmp.h"
+#include "tests/imgkit/files/strict_bmp.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "imgkit/alignedalloc.h"
-#include "imgkit/bmpimage.h"
-#include "imgkit/createimage.h"
-#include "imgkit/elementtype.h"
-#include "imgkit/imagefiles.h"
+#include "imgkit/image/alignedalloc.h"
+#include "imgkit/files/bmpimage.h"
+#include "imgkit/image/createimage.h"
+#include "imgkit/image/elementtype.h"
+#include "imgkit/files/imagefiles.h"
 #include "skicore/game/configfile.h"
 #include "tests/fuzz/network_seeds.h"
-#include "tests/imgkit/bad_bmp_files.h"
-#include "tests/imgkit/bad_meta_headers.h"
-#include "tests/imgkit/bmp_bytes.h"
+#include "tests/imgkit/files/bad_bmp_files.h"
+#include "tests/imgkit/files/bad_meta_headers.h"
+#include "tests/imgkit/files/bmp_bytes.h"
 #include "tests/skicore/game/config_settings.h"
 #include "tests/support/temporary_home.h"
 

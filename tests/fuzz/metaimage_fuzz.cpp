@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "imgkit/elementtype.h"
-#include "imgkit/image.h"
-#include "imgkit/imagefiles.h"
-#include "imgkit/metaimagetypes.h"
+#include "imgkit/image/elementtype.h"
+#include "imgkit/image/image.h"
+#include "imgkit/files/imagefiles.h"
+#include "imgkit/files/metaimagetypes.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/scratch_folder.h"
 #include "tests/support/captured_streams.h"

@@ -2,8 +2,8 @@
 #include <functional>
 #include <memory>
 
-#include "imgkit/createimage.h"
-#include "imgkit/image.h"
+#include "imgkit/image/createimage.h"
+#include "imgkit/image/image.h"
 
 // Test images whose values follow a formula of their position.
 using VoxelFormula = std::function<float(int x, int y, int z, int c)>;

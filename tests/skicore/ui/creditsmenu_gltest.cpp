@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "imgkit/bmpimage.h"
+#include "imgkit/files/bmpimage.h"
 #include "tests/skicore/world/gl_probe.h"
 #include "tests/skicore/ui/menu_picture.h"
 #include "tests/support/captured_streams.h"

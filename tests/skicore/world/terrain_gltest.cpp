@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "imgkit/bmpimage.h"
+#include "imgkit/files/bmpimage.h"
 #include "skicore/world/terrainvertices.h"
 #include "tests/skicore/world/gl_probe.h"
 #include "tests/support/captured_streams.h"

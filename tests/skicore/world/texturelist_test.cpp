@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "imgkit/bmpimage.h"
+#include "imgkit/files/bmpimage.h"
 #include "tests/support/game_folder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "imgkit/bmpimage.h"
+#include "imgkit/files/bmpimage.h"
 #include "tests/skicore/world/gl_probe.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "imgkit/bmpimage.h"
+#include "imgkit/files/bmpimage.h"
 #include "tests/skicore/world/gl_probe.h"
 #include "tests/support/captured_streams.h"
 

@@ -1,0 +1,48 @@
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+// The orders of the live ranking and the result lists, apart from OpenGL.
+// Scores and results may come from peers as any value, so the comparators
+// are total orders and never subtract.
+
+// For qsort: scores and ranking keys in descending order.
+int compareStylePoints(int a, int b);
+// For qsort: times in ascending order, no result (0, or NaN) behind every time.
+int compareTimes(double a, double b);
+
+namespace hudranking {
+
+constexpr int kNoRow = -1;
+
+// Each listed racer, in player order, takes the first position of the sorted
+// keys that holds its key and is not taken yet; so equal keys take
+// consecutive rows in player order. Keys of unlisted racers keep their
+// positions but take none. The row of an unlisted racer is kNoRow.
+template <typename Key, typename Compare>
+std::vector<int> assignRows(const std::vector<Key>& keys, const std::vector<bool>& isListed, Compare compare) {
+  std::vector<Key> sorted = keys;
+  std::sort(sorted.begin(), sorted.end(), [compare](const Key& a, const Key& b) { return compare(a, b) < 0; });
+  std::vector<bool> isTaken(sorted.size(), false);
+  std::vector<int> rows(keys.size(), kNoRow);
+  for (std::size_t racer = 0; racer < keys.size() && racer < isListed.size(); ++racer) {
+    if (!isListed[racer]) continue;
+    for (std::size_t position = 0; position < sorted.size(); ++position) {
+      if (!isTaken[position] && sorted[position] == keys[racer]) {
+        isTaken[position] = true;
+        rows[racer] = static_cast<int>(position);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+// The racer in row 0 when its result strictly beats the record: a smaller
+// time (downhill) or more points (freestyle). kNoRow when no racer is in row
+// 0 or it does not beat the record.
+int downhillRecordBreaker(const std::vector<int>& rows, const std::vector<double>& results, double recordSeconds);
+int freestyleRecordBreaker(const std::vector<int>& rows, const std::vector<int>& scores, double recordPoints);
+
+}  // namespace hudranking
