@@ -1,12 +1,12 @@
-#include <GL/freeglut.h>
-
-#include <array>
-
+#include "net/networkmanager.h"
+#include "skicore/game/slopewarden.h"
 #include "app/debug_camera.h"
 #include "app/key_state.h"
 #include "app/shell.h"
-#include "net/networkmanager.h"
-#include "skicore/game/slopewarden.h"
+
+#include <GL/freeglut.h>
+
+#include <array>
 
 namespace shell {
 namespace {

@@ -1,12 +1,12 @@
 #include "app/debug_camera.h"
 
+#include "skicore/game/windowsize.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <algorithm>
 #include <iostream>
-
-#include "skicore/game/windowsize.h"
 
 namespace shell {
 namespace {

@@ -1,11 +1,11 @@
 #include "app/gl_state.h"
 
+#include "skicore/world/lighting.h"
+#include "app/debug_camera.h"
+
 #include <GL/gl.h>
 
 #include <iostream>
-
-#include "app/debug_camera.h"
-#include "skicore/world/lighting.h"
 
 namespace shell {
 namespace {

@@ -1,10 +1,10 @@
+#include "net/networkmanager.h"
+#include "skicore/game/slopewarden.h"
+#include "app/shell.h"
+
 #include <GL/freeglut.h>
 
 #include <iostream>
-
-#include "app/shell.h"
-#include "net/networkmanager.h"
-#include "skicore/game/slopewarden.h"
 
 int main(int argc, char** argv) {
   // Standard output shares the console with the unbuffered log and error

@@ -1,11 +1,11 @@
+#include "skicore/game/slopewarden.h"
+#include "app/shell.h"
+
 #include <GL/freeglut.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-
-#include "app/shell.h"
-#include "skicore/game/slopewarden.h"
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>

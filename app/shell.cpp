@@ -1,15 +1,15 @@
 #include "app/shell.h"
 
+#include "skicore/game/slopewarden.h"
+#include "skicore/game/windowsize.h"
+#include "app/debug_camera.h"
+#include "app/fps_counter.h"
+#include "app/gl_state.h"
+
 #include <GL/freeglut.h>
 
 #include <iostream>
 #include <string>
-
-#include "app/debug_camera.h"
-#include "app/fps_counter.h"
-#include "app/gl_state.h"
-#include "skicore/game/windowsize.h"
-#include "skicore/game/slopewarden.h"
 
 namespace shell {
 namespace {

@@ -2,11 +2,11 @@
 // The images the filter benchmarks share: a 2048 x 2048 float image and a
 // 256^3 short volume, filled from the project's random generator so that
 // every run measures the same values.
-#include <memory>
-
+#include "platform/random.h"
 #include "imgkit/image/createimage.h"
 #include "imgkit/image/image.h"
-#include "platform/random.h"
+
+#include <memory>
 
 constexpr int kImageSize = 2048;
 constexpr int kVolumeSize = 256;

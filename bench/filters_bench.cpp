@@ -1,10 +1,10 @@
 // The filter and derivative operations on a 2048 x 2048 float image and a
 // 256^3 short volume, each into an output made once beforehand.
+#include "bench/bench_images.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
-
-#include "bench/bench_images.h"
 
 namespace {
 

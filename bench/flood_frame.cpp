@@ -6,6 +6,17 @@
 // gets a freshly loaded host, so no backlog of one kind is timed with the
 // next. A frame is the shell's: the network update, the tick, the swap.
 // Run under Xvfb; the texts of the game are held back.
+#include "platform/clock.h"
+#include "platform/localtime.h"
+#include "net/networkmanager.h"
+#include "skicore/game/slopewarden.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/loopback.h"
+#include "tests/support/temporary_home.h"
+#include "tests/skicore/game/wire_messages.h"
+
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
@@ -19,17 +30,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "net/networkmanager.h"
-#include "platform/clock.h"
-#include "platform/localtime.h"
-#include "skicore/game/slopewarden.h"
-#include "tests/skicore/game/wire_messages.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/game_folder.h"
-#include "tests/support/gl_window.h"
-#include "tests/support/loopback.h"
-#include "tests/support/temporary_home.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // short volume and a 2048 x 2048 float image, both of noise.
 //
 //   build/bench/bench_imgproc --benchmark_filter=Downsample
+#include "imgkit/image/image.h"
+#include "bench/naive_imgproc.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
-
-#include "bench/naive_imgproc.h"
-#include "imgkit/image/image.h"
 
 namespace {
 

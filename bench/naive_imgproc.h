@@ -3,13 +3,13 @@
 // call per value (getValue, setValue, putNext) in the order each operation
 // defines. The typed operations of the library must give the same bits; the
 // benchmarks measure how much slower these are, and the tests compare.
-#include <memory>
-#include <vector>
-
 #include "imgkit/image/createimage.h"
 #include "imgkit/image/image.h"
 #include "imgkit/ops/interpolation.h"
 #include "imgkit/ops/texturelevel.h"
+
+#include <memory>
+#include <vector>
 
 namespace naive {
 

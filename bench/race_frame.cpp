@@ -2,6 +2,11 @@
 // the swap included), the visible cells, the start-up time to the main menu
 // and the peak resident memory, with the pictures of three fixed frames.
 // Run under Xvfb; `make bench-frame` runs it and sets two builds side by side.
+#include "platform/clock.h"
+#include "platform/memory.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/race_scenario.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -11,11 +16,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "tests/support/race_scenario.h"
-#include "platform/clock.h"
-#include "platform/memory.h"
-#include "tests/support/gl_window.h"
 
 namespace {
 

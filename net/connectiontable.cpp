@@ -1,12 +1,12 @@
 #include "net/connectiontable.h"
 
+#include "net/packets.h"
+#include "net/rawpacket.h"
+
 #include <algorithm>
 #include <cassert>
 #include <iostream>
 #include <utility>
-
-#include "net/packets.h"
-#include "net/rawpacket.h"
 
 namespace {
 

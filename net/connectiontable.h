@@ -1,10 +1,10 @@
 #pragma once
+#include "net/packet.h"
+
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <vector>
-
-#include "net/packet.h"
 
 // The game's side of every connection: per connection its id (the number
 // under which this machine's player list knows the player at the other end),

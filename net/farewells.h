@@ -1,9 +1,9 @@
 #pragma once
+#include "platform/sockets.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "platform/sockets.h"
 
 // Connections this machine ends itself, kept open until their last bytes have
 // reached the peer. A socket closed while the peer's input lies unread resets

@@ -1,10 +1,10 @@
 #include "net/networkmanager.h"
 
+#include "platform/clock.h"
+#include "net/networkowner.h"
+
 #include <iostream>
 #include <utility>
-
-#include "net/networkowner.h"
-#include "platform/clock.h"
 
 namespace {
 

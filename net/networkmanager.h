@@ -1,14 +1,14 @@
 #pragma once
+#include "platform/sockets.h"
+#include "net/farewells.h"
+#include "net/packetbuffer.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "net/farewells.h"
-#include "net/packetbuffer.h"
-#include "platform/sockets.h"
 
 class NetworkOwner;
 

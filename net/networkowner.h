@@ -1,7 +1,7 @@
 #pragma once
-#include <string>
-
 #include "net/packet.h"
+
+#include <string>
 
 // What the network manager asks of the game and tells it. The manager decides
 // nothing about the game; the game never calls the manager. Connection

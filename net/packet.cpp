@@ -1,9 +1,9 @@
 #include "net/packet.h"
 
+#include "net/wirebytes.h"
+
 #include <cassert>
 #include <utility>
-
-#include "net/wirebytes.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
+#include "math/color.h"
+#include "math/vector3.h"
+#include "net/packetsizes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "math/color.h"
-#include "math/vector3.h"
-#include "net/packetsizes.h"
 
 // A whole message: its letter, its player number and its body, N + 1 bytes
 // (the wire format and N per letter: protocol.h).

@@ -1,10 +1,10 @@
 #pragma once
+#include "net/packet.h"
+#include "net/packetsizes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "net/packet.h"
-#include "net/packetsizes.h"
 
 // Cuts one connection's received byte stream into whole messages, by the
 // letter and the length table alone. Bytes may arrive in any slicing: a

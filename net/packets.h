@@ -2,12 +2,12 @@
 // The twenty message classes, one per letter; E has a length but no class.
 // Each setter takes the player number and the body's fields, stores them and
 // writes the bytes; parse reads them back. Offsets count from the letter.
-#include <cstdint>
-
 #include "math/vector3.h"
 #include "net/packet.h"
 #include "net/playerinfopacket.h"
 #include "net/protocol.h"
+
+#include <cstdint>
 
 // A message whose header number is all it says.
 class HeaderOnlyPacket : public Packet {

@@ -1,11 +1,11 @@
 #pragma once
+#include "math/color.h"
+#include "net/packet.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "math/color.h"
-#include "net/packet.h"
 
 // F, a player's looks:
 //   5    the name, 30 bytes: its characters, then one zero byte unless the

@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/paths.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ext/stdio_filebuf.h>
-
-#include "platform/paths.h"
 
 namespace platform {
 namespace {

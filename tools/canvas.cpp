@@ -1,11 +1,11 @@
 #include "tools/canvas.h"
 
+#include "imgkit/image/alignedalloc.h"
+#include "imgkit/files/bmpimage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include "imgkit/image/alignedalloc.h"
-#include "imgkit/files/bmpimage.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The picture of the credits board: the front of the board in the left half,
 // its back in the right half. Row 0 is the board's upper edge.
-#include <cmath>
-
 #include "tools/gametextures.h"
 #include "tools/noise.h"
 #include "tools/pixelfont.h"
+
+#include <cmath>
 
 namespace {
 

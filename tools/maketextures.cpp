@@ -1,9 +1,9 @@
 // Draws the game's textures and writes them as BMP files into the folder
 // named by the first argument.
+#include "tools/gametextures.h"
+
 #include <iostream>
 #include <string>
-
-#include "tools/gametextures.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,7 +1,7 @@
 #pragma once
-#include <string>
-
 #include "tools/canvas.h"
+
+#include <string>
 
 // Draws text in a 5 x 7 pixel font, each font pixel scale x scale pixels, with
 // one font pixel between letters. Knows the letters and digits the pictures

@@ -1,8 +1,8 @@
 // The repeating textures of the mountain: snow, rock and the fir trees.
-#include <cmath>
-
 #include "tools/gametextures.h"
 #include "tools/noise.h"
+
+#include <cmath>
 
 namespace {
 

@@ -2,6 +2,9 @@
 // float image and the same kernels; prints the time ratios at the end (ours
 // divided by OpenCV's: below 1 is faster). Built only with
 // SNOWVALE_BENCH_OPENCV (make bench-opencv).
+#include "platform/terminal.h"
+#include "bench/bench_images.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,9 +14,6 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-
-#include "bench/bench_images.h"
-#include "platform/terminal.h"
 
 namespace {
 

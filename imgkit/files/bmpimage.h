@@ -1,7 +1,7 @@
 #pragma once
-#include <memory>
-
 #include "imgkit/image/image.h"
+
+#include <memory>
 
 // An unsigned char image read from or written to an uncompressed BMP file.
 //

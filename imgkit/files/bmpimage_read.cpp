@@ -1,18 +1,19 @@
 // Reading BMP files (format in bmpheader.h). The header is outside input: it
 // is checked in planLayout before anything is allocated, and every byte the
 // file lacks reads as 0.
+#include "imgkit/files/bmpimage.h"
+
+#include "platform/files.h"
+#include "imgkit/image/checkedsize.h"
+#include "imgkit/files/detail/bmpheader.h"
+#include "imgkit/files/detail/filelimits.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <istream>
 #include <memory>
 #include <vector>
-
-#include "imgkit/files/detail/bmpheader.h"
-#include "imgkit/files/bmpimage.h"
-#include "imgkit/image/checkedsize.h"
-#include "imgkit/files/detail/filelimits.h"
-#include "platform/files.h"
 
 namespace {
 

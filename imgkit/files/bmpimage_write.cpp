@@ -2,13 +2,14 @@
 // 256-entry palette for 8-bit pictures, rows bottom-up. Other programs check
 // the header against the file: the file size is the real one, and "colours
 // used" counts the palette that follows (0 when there is none).
+#include "imgkit/files/bmpimage.h"
+
+#include "imgkit/files/detail/bmpheader.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include "imgkit/files/detail/bmpheader.h"
-#include "imgkit/files/bmpimage.h"
 
 namespace {
 

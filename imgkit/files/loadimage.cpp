@@ -18,21 +18,21 @@
 // input: an unreadable number, a bad size, or a misplaced or repeated key
 // that shapes the image ends the load with an error line and no image. A header without ElementDataFile gives the
 // image of its type without values.
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "imgkit/image/checkedsize.h"
+#include "imgkit/image/createimage.h"
+#include "imgkit/files/bmpimage.h"
+#include "imgkit/files/detail/filelimits.h"
+#include "imgkit/files/imagefiles.h"
+#include "imgkit/files/metaimagetypes.h"
+
 #include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <string>
-
-#include "imgkit/files/bmpimage.h"
-#include "imgkit/image/checkedsize.h"
-#include "imgkit/image/createimage.h"
-#include "imgkit/files/detail/filelimits.h"
-#include "imgkit/files/imagefiles.h"
-#include "imgkit/files/metaimagetypes.h"
-#include "platform/files.h"
-#include "platform/paths.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "imgkit/files/metaimagetypes.h"
 
-#include <cstring>
-
 #include "imgkit/image/elementtype.h"
+
+#include <cstring>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Saving images as a MetaImage header (format in loadimage.cpp) and its raw
 // data file. The header names the raw file without a directory, because a
 // reader resolves that name against the header's own directory.
-#include <cstdio>
-#include <string>
-
 #include "imgkit/files/imagefiles.h"
 #include "imgkit/files/metaimagetypes.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 

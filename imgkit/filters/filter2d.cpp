@@ -1,10 +1,10 @@
-#include <algorithm>
-#include <iostream>
-#include <vector>
-
 #include "imgkit/filters/detail/filteroperations.h"
 #include "imgkit/filters/detail/filteroutput.h"
 #include "imgkit/filters/detail/rowcorrelation.h"
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
 
 namespace {
 

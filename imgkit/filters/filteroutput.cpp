@@ -1,13 +1,12 @@
+#include "imgkit/image/createimage.h"
+#include "imgkit/image/detail/valueconversion.h"
+#include "imgkit/image/image.h"
 #include "imgkit/filters/detail/filteroutput.h"
 
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include <iostream>
-
-#include "imgkit/image/createimage.h"
-#include "imgkit/image/image.h"
-#include "imgkit/image/detail/valueconversion.h"
 
 void reportFilterRefusal(const char* reason, const char* what) {
   std::cout << "Error: " << reason << ", cannot compute " << what << "!" << std::endl;

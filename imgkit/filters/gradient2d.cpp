@@ -1,9 +1,9 @@
-#include <algorithm>
-#include <vector>
-
 #include "imgkit/filters/detail/filteroperations.h"
 #include "imgkit/filters/detail/filteroutput.h"
 #include "imgkit/filters/detail/rowcorrelation.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 

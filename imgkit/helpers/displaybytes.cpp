@@ -1,11 +1,11 @@
 #include "imgkit/helpers/displaybytes.h"
 
+#include "imgkit/ops/poweroftwo.h"
+#include "imgkit/helpers/detail/bytescaling.h"
+#include "imgkit/helpers/detail/square.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "imgkit/helpers/detail/bytescaling.h"
-#include "imgkit/ops/poweroftwo.h"
-#include "imgkit/helpers/detail/square.h"
 
 namespace imgkit {
 namespace {

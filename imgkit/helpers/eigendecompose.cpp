@@ -1,8 +1,8 @@
 #include "imgkit/helpers/eigendecompose.h"
 
-#include <cmath>
-
 #include "imgkit/helpers/detail/square.h"
+
+#include <cmath>
 
 namespace imgkit {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-#include <vector>
-
 #include "imgkit/image/image.h"
+
+#include <vector>
 
 // A float image that carries a vector field beside its values: W x H pairs
 // of floats, row by row, for the first slice's pixels.

@@ -1,8 +1,8 @@
 #include "imgkit/helpers/palette.h"
 
-#include <cmath>
-
 #include "imgkit/helpers/detail/bytescaling.h"
+
+#include <cmath>
 
 namespace imgkit {
 namespace {

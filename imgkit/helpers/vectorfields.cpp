@@ -1,8 +1,8 @@
 #include "imgkit/helpers/vectorfields.h"
 
-#include <algorithm>
-
 #include "imgkit/filters/filterkernels.h"
+
+#include <algorithm>
 
 namespace imgkit {
 

@@ -3,16 +3,16 @@
 
 #include "imgkit/image/detail/image_access.h"
 #include "imgkit/image/detail/image_byteorder.h"
+#include "imgkit/image/detail/image_range.h"
+#include "imgkit/image/detail/image_rawfile.h"
+#include "imgkit/image/detail/image_storage.h"
 #include "imgkit/ops/detail/image_centerofmass.h"
 #include "imgkit/ops/detail/image_downsample.h"
 #include "imgkit/ops/detail/image_export.h"
-#include "imgkit/filters/detail/image_filters.h"
 #include "imgkit/ops/detail/image_geometry.h"
-#include "imgkit/image/detail/image_range.h"
-#include "imgkit/image/detail/image_rawfile.h"
 #include "imgkit/ops/detail/image_sampling.h"
-#include "imgkit/image/detail/image_storage.h"
 #include "imgkit/ops/detail/image_valuemap.h"
+#include "imgkit/filters/detail/image_filters.h"
 
 template class Image<signed char>;
 template class Image<unsigned char>;

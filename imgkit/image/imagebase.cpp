@@ -1,12 +1,12 @@
 #include "imgkit/image/imagebase.h"
 
+#include "imgkit/image/checkedsize.h"
+#include "imgkit/image/detail/imageassert.h"
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <new>
-
-#include "imgkit/image/checkedsize.h"
-#include "imgkit/image/detail/imageassert.h"
 
 ImageBase::ImageBase() = default;
 

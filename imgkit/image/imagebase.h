@@ -1,7 +1,7 @@
 #pragma once
-#include <memory>
-
 #include "imgkit/image/elementtype.h"
+
+#include <memory>
 
 // The value range of one channel. setRange and setWindowLevel keep the four
 // fields consistent: width = max - min, center = (min + max) / 2.

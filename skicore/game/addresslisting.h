@@ -1,8 +1,8 @@
 #pragma once
+#include "platform/adapters.h"
+
 #include <string>
 #include <vector>
-
-#include "platform/adapters.h"
 
 // What the host learns from its adapter list: the addresses others can join,
 // and the texts it writes about them.

@@ -1,9 +1,9 @@
 #include "skicore/game/chasecamera.h"
 
+#include "math/matrix3.h"
+
 #include <algorithm>
 #include <iostream>
-
-#include "math/matrix3.h"
 
 namespace chasecamera {
 namespace {

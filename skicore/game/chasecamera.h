@@ -1,7 +1,7 @@
 #pragma once
-#include <functional>
-
 #include "math/vector3.h"
+
+#include <functional>
 
 // The camera arithmetic of the frame tick, apart from OpenGL: the camera
 // modes, the easing of requested turns, the angle wraps and where the chase

@@ -11,16 +11,16 @@
 // range are skipped, each leaving its setting as it was.
 #include "skicore/game/configfile.h"
 
+#include "skicore/racers/avatar.h"
+#include "skicore/racers/printablename.h"
+#include "skicore/game/chasecamera.h"
+#include "skicore/game/windowsize.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <locale>
 #include <sstream>
-
-#include "skicore/racers/avatar.h"
-#include "skicore/game/chasecamera.h"
-#include "skicore/racers/printablename.h"
-#include "skicore/game/windowsize.h"
 
 namespace configfile {
 namespace {

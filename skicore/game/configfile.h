@@ -1,11 +1,11 @@
 #pragma once
+#include "math/color.h"
+#include "skicore/game/highscoreentry.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
-
-#include "math/color.h"
-#include "skicore/game/highscoreentry.h"
 
 // Everything the configuration file carries, as plain values. The game fills
 // one from its state to save and applies one after loading; the text in

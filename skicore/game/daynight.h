@@ -1,7 +1,7 @@
 #pragma once
-#include <GL/gl.h>
-
 #include "math/color.h"
+
+#include <GL/gl.h>
 
 // What day and night change: the light that is on, fog and sky, the colour of
 // the head-up texts and name labels, and the menu colours.

@@ -1,5 +1,18 @@
 // The race view of the head-up display: the viewed racer's gauges and texts,
 // and the live ranking of every racer.
+#include "platform/clock.h"
+#include "skicore/world/stroketext.h"
+#include "skicore/world/terrain.h"
+#include "skicore/racers/gate.h"
+#include "skicore/racers/player.h"
+#include "skicore/racers/printablename.h"
+#include "skicore/racers/stylepoints.h"
+#include "skicore/ui/huddrawing.h"
+#include "skicore/ui/hudranking.h"
+#include "skicore/game/hudtext.h"
+#include "skicore/game/hudviews.h"
+#include "skicore/game/slopewarden.h"
+
 #include <GL/glut.h>
 
 #include <algorithm>
@@ -7,19 +20,6 @@
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "platform/clock.h"
-#include "skicore/racers/gate.h"
-#include "skicore/ui/huddrawing.h"
-#include "skicore/ui/hudranking.h"
-#include "skicore/game/hudtext.h"
-#include "skicore/game/hudviews.h"
-#include "skicore/racers/player.h"
-#include "skicore/racers/printablename.h"
-#include "skicore/game/slopewarden.h"
-#include "skicore/world/stroketext.h"
-#include "skicore/racers/stylepoints.h"
-#include "skicore/world/terrain.h"
 
 using huddrawing::drawText;
 using huddrawing::Place;

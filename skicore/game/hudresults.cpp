@@ -1,5 +1,15 @@
 // The result screens: the finished race's list for each discipline with its
 // record, and in a network game who is ready for the lobby.
+#include "skicore/racers/gate.h"
+#include "skicore/racers/player.h"
+#include "skicore/racers/printablename.h"
+#include "skicore/racers/stylepoints.h"
+#include "skicore/ui/huddrawing.h"
+#include "skicore/ui/hudranking.h"
+#include "skicore/game/hudtext.h"
+#include "skicore/game/hudviews.h"
+#include "skicore/game/slopewarden.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -8,16 +18,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "skicore/racers/gate.h"
-#include "skicore/ui/huddrawing.h"
-#include "skicore/ui/hudranking.h"
-#include "skicore/game/hudtext.h"
-#include "skicore/game/hudviews.h"
-#include "skicore/racers/player.h"
-#include "skicore/racers/printablename.h"
-#include "skicore/game/slopewarden.h"
-#include "skicore/racers/stylepoints.h"
 
 using huddrawing::drawText;
 using huddrawing::Place;

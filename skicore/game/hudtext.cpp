@@ -1,10 +1,10 @@
 #include "skicore/game/hudtext.h"
 
+#include "skicore/racers/stylepoints.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
-
-#include "skicore/racers/stylepoints.h"
 
 namespace hudtext {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
-#include <string>
-
 #include "math/vector3.h"
 #include "skicore/game/racerules.h"
+
+#include <string>
 
 // The numbers and texts of the head-up display, apart from OpenGL. Speeds,
 // heights, positions and results may come from peers as any float, so every

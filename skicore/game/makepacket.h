@@ -1,9 +1,9 @@
 #pragma once
+#include "net/packet.h"
+
 #include <cstdint>
 #include <memory>
 #include <utility>
-
-#include "net/packet.h"
 
 // A packet of class P filled in by its setter, ready to queue.
 template <typename P, typename... Fields>

@@ -1,8 +1,8 @@
 #pragma once
+#include "skicore/game/gameflags.h"
+
 #include <cstdint>
 #include <string>
-
-#include "skicore/game/gameflags.h"
 
 // What a return to the menu keeps of a race.
 namespace menureturn {

@@ -1,9 +1,9 @@
 #include "skicore/game/menutexts.h"
 
-#include <sstream>
-
 #include "skicore/game/chasecamera.h"
 #include "skicore/game/hudtext.h"
+
+#include <sstream>
 
 namespace menutexts {
 namespace {

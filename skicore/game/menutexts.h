@@ -1,9 +1,9 @@
 #pragma once
-#include <string>
-
 #include "math/vector3.h"
 #include "skicore/game/highscoreentry.h"
 #include "skicore/game/windowsize.h"
+
+#include <string>
 
 // The labels of the menu entries that show a value, and the steps of the
 // entries that cycle through choices, apart from the menus themselves.

@@ -1,13 +1,13 @@
 #include "skicore/game/peermessage.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "net/packets.h"
 #include "net/packetsizes.h"
 #include "net/wirebytes.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/printablename.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
-#include <array>
-#include <cstdint>
-#include <string>
-
 #include "math/color.h"
 #include "math/vector3.h"
 #include "net/packet.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 // A message from a peer, read through its packet class and checked in one
 // place before the game sees any of it. Only the fields of its letter are

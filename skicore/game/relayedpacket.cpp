@@ -1,9 +1,9 @@
 #include "skicore/game/relayedpacket.h"
 
 #include "net/packets.h"
+#include "skicore/racers/player.h"
 #include "skicore/game/makepacket.h"
 #include "skicore/game/peermessage.h"
-#include "skicore/racers/player.h"
 
 std::unique_ptr<Packet> relayedPacket(const PeerMessage& m) {
   switch (m.letter) {

@@ -1,8 +1,8 @@
 #pragma once
+#include "net/packet.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "net/packet.h"
 
 struct Looks;
 struct PeerMessage;

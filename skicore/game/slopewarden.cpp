@@ -1,22 +1,22 @@
 #include "skicore/game/slopewarden.h"
 
+#include "platform/clock.h"
+#include "platform/localtime.h"
+#include "platform/random.h"
+#include "skicore/world/particleemitter.h"
+#include "skicore/world/terrain.h"
+#include "skicore/racers/gate.h"
+#include "skicore/racers/localplayer.h"
+#include "skicore/racers/stylepoints.h"
+#include "skicore/game/chasecamera.h"
+#include "skicore/game/daynight.h"
+#include "skicore/game/menureturn.h"
+#include "skicore/game/windowsize.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <iostream>
-
-#include "platform/clock.h"
-#include "platform/localtime.h"
-#include "platform/random.h"
-#include "skicore/game/chasecamera.h"
-#include "skicore/game/daynight.h"
-#include "skicore/racers/gate.h"
-#include "skicore/racers/localplayer.h"
-#include "skicore/game/menureturn.h"
-#include "skicore/world/particleemitter.h"
-#include "skicore/racers/stylepoints.h"
-#include "skicore/world/terrain.h"
-#include "skicore/game/windowsize.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 #pragma once
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "math/color.h"
 #include "math/vector3.h"
 #include "net/connectiontable.h"
 #include "net/networkowner.h"
+#include "skicore/ui/lobby.h"
+#include "skicore/ui/menu.h"
 #include "skicore/game/gameflags.h"
 #include "skicore/game/highscoreentry.h"
 #include "skicore/game/peerlog.h"
-#include "skicore/ui/lobby.h"
-#include "skicore/ui/menu.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 class Gate;
 class MenuItem;

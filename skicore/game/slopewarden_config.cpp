@@ -1,17 +1,18 @@
 // The configuration file with the records, and the way out of the game. The
 // file's text is configfile's; here the game's state goes into it and comes
 // back out.
-#include <cstdlib>
-#include <iostream>
+#include "skicore/game/slopewarden.h"
 
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "skicore/racers/avatar.h"
+#include "skicore/racers/player.h"
 #include "skicore/game/chasecamera.h"
 #include "skicore/game/configfile.h"
-#include "skicore/racers/player.h"
-#include "skicore/game/slopewarden.h"
 #include "skicore/game/windowsize.h"
+
+#include <cstdlib>
+#include <iostream>
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The head-up display: one of three views over the scene, every frame of a race.
-#include <GL/gl.h>
+#include "skicore/game/slopewarden.h"
 
+#include "skicore/racers/player.h"
 #include "skicore/ui/huddrawing.h"
 #include "skicore/game/hudtext.h"
 #include "skicore/game/hudviews.h"
-#include "skicore/racers/player.h"
-#include "skicore/game/slopewarden.h"
+
+#include <GL/gl.h>
 
 namespace {
 

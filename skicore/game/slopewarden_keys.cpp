@@ -1,15 +1,16 @@
 // What the keys mean to the game, and the debug reports. In a race every held
 // key arrives once a frame, so the race keys are rates scaled by the frame time.
-#include <iostream>
-#include <string>
+#include "skicore/game/slopewarden.h"
 
 #include "platform/clock.h"
 #include "platform/memory.h"
+#include "skicore/world/terrain.h"
 #include "skicore/racers/player.h"
 #include "skicore/game/networkgame.h"
-#include "skicore/game/slopewarden.h"
 #include "skicore/game/textentry.h"
-#include "skicore/world/terrain.h"
+
+#include <iostream>
+#include <string>
 
 namespace {
 

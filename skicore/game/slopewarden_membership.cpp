@@ -1,17 +1,18 @@
 // Who takes part in a network game: the host's welcome of a new client, its
 // removal, renumbering and replacement, a client's loss of its host, network
 // errors, readiness and the way back to single play.
-#include <iostream>
-#include <string>
+#include "skicore/game/slopewarden.h"
 
 #include "net/packets.h"
-#include "skicore/game/makepacket.h"
-#include "skicore/game/menureturn.h"
-#include "skicore/game/networkgame.h"
-#include "skicore/game/slopewarden.h"
 #include "skicore/racers/bot.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/stylepoints.h"
+#include "skicore/game/makepacket.h"
+#include "skicore/game/menureturn.h"
+#include "skicore/game/networkgame.h"
+
+#include <iostream>
+#include <string>
 
 namespace {
 

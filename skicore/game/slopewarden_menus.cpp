@@ -1,14 +1,15 @@
 // The menu tree and what its entries do.
-#include <iostream>
+#include "skicore/game/slopewarden.h"
 
 #include "skicore/racers/avatar.h"
+#include "skicore/racers/player.h"
 #include "skicore/ui/creditsmenu.h"
 #include "skicore/game/daynight.h"
 #include "skicore/game/menutexts.h"
-#include "skicore/racers/player.h"
-#include "skicore/game/slopewarden.h"
 #include "skicore/game/textentry.h"
 #include "skicore/game/windowsize.h"
+
+#include <iostream>
 
 namespace {
 

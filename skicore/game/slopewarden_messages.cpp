@@ -7,19 +7,20 @@
 // player from the host. Every field is read and checked in readPeerMessage
 // before any of it is used, and what the host passes on to the other clients
 // is made afresh from the checked values.
-#include <iostream>
+#include "skicore/game/slopewarden.h"
 
 #include "net/packets.h"
 #include "net/protocol.h"
 #include "net/rawpacket.h"
+#include "skicore/world/worldobject.h"
+#include "skicore/racers/player.h"
+#include "skicore/racers/stylepoints.h"
 #include "skicore/game/makepacket.h"
 #include "skicore/game/networkgame.h"
 #include "skicore/game/peermessage.h"
 #include "skicore/game/relayedpacket.h"
-#include "skicore/game/slopewarden.h"
-#include "skicore/racers/player.h"
-#include "skicore/racers/stylepoints.h"
-#include "skicore/world/worldobject.h"
+
+#include <iostream>
 
 namespace {
 

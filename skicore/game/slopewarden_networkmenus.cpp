@@ -1,15 +1,16 @@
 // What the entries of the network menus do. Nothing here opens a socket: the
 // choices set the game flags, and the network manager starts the server,
 // connects or closes every connection from them on its next update.
-#include <iostream>
-
-#include "net/packets.h"
-#include "platform/adapters.h"
-#include "skicore/game/addresslisting.h"
-#include "skicore/game/makepacket.h"
 #include "skicore/game/slopewarden.h"
+
+#include "platform/adapters.h"
+#include "net/packets.h"
 #include "skicore/racers/player.h"
 #include "skicore/ui/lobby.h"
+#include "skicore/game/addresslisting.h"
+#include "skicore/game/makepacket.h"
+
+#include <iostream>
 
 static_assert(Lobby::kDownhillBit == flagDownhill && Lobby::kFreestyleBit == flagFreestyle &&
                   Lobby::kNightBit == flagNight &&

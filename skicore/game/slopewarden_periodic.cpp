@@ -2,11 +2,12 @@
 // speed, directions, position, style points and finish time of the racers it
 // is in charge of (the host: everyone but the remote players; a client: its
 // own racer).
-#include "net/packets.h"
-#include "skicore/game/makepacket.h"
 #include "skicore/game/slopewarden.h"
+
+#include "net/packets.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/stylepoints.h"
+#include "skicore/game/makepacket.h"
 
 namespace {
 

@@ -1,19 +1,20 @@
 // Race set-up: the obstacles, the computer racers and the start circle.
-#include <cmath>
-#include <iostream>
-#include <memory>
+#include "skicore/game/slopewarden.h"
 
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "skicore/world/rock.h"
+#include "skicore/world/terrain.h"
+#include "skicore/world/tree.h"
 #include "skicore/racers/bot.h"
 #include "skicore/racers/printablename.h"
 #include "skicore/racers/remoteplayer.h"
-#include "skicore/game/networkgame.h"
-#include "skicore/world/rock.h"
-#include "skicore/game/slopewarden.h"
 #include "skicore/racers/stylepoints.h"
-#include "skicore/world/terrain.h"
-#include "skicore/world/tree.h"
+#include "skicore/game/networkgame.h"
+
+#include <cmath>
+#include <iostream>
+#include <memory>
 
 namespace {
 

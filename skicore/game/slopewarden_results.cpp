@@ -9,12 +9,13 @@
 // gives way to the owner's time and never makes a record. Since the owner's
 // time is the same everywhere, every machine ends with the same list and the
 // same record.
-#include <iostream>
+#include "skicore/game/slopewarden.h"
 
 #include "platform/clock.h"
-#include "skicore/game/peermessage.h"
-#include "skicore/game/slopewarden.h"
 #include "skicore/racers/player.h"
+#include "skicore/game/peermessage.h"
+
+#include <iostream>
 
 namespace {
 

@@ -1,10 +1,11 @@
 // The messages that tell the other machines of an event. Every message names its player in the host's
 // numbering.
+#include "skicore/game/slopewarden.h"
+
 #include "net/packets.h"
+#include "skicore/racers/player.h"
 #include "skicore/game/makepacket.h"
 #include "skicore/game/relayedpacket.h"
-#include "skicore/game/slopewarden.h"
-#include "skicore/racers/player.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
 // One simulation step of every racer: slope and fall, collisions, style
 // points, the finish with results and records, and the camera shake.
-#include <cmath>
+#include "skicore/game/slopewarden.h"
 
 #include "platform/random.h"
+#include "skicore/world/terrain.h"
 #include "skicore/racers/gate.h"
 #include "skicore/racers/player.h"
-#include "skicore/game/racerules.h"
-#include "skicore/game/slopewarden.h"
 #include "skicore/racers/stylepoints.h"
-#include "skicore/world/terrain.h"
+#include "skicore/game/racerules.h"
+
+#include <cmath>
 
 namespace {
 

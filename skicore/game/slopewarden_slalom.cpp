@@ -1,21 +1,22 @@
 // The slalom course: five gates down the mountain, one to pass at a time, and
 // the marker and arrow that show it.
+#include "skicore/game/slopewarden.h"
+
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "skicore/world/displaylists.h"
+#include "skicore/world/glsteps.h"
+#include "skicore/world/terrain.h"
+#include "skicore/racers/gate.h"
+#include "skicore/racers/player.h"
+#include "skicore/game/racerules.h"
+
 #include <GL/gl.h>
 #include <GL/glut.h>
 
 #include <cmath>
 #include <iostream>
 #include <memory>
-
-#include "platform/clock.h"
-#include "platform/random.h"
-#include "skicore/world/displaylists.h"
-#include "skicore/racers/gate.h"
-#include "skicore/game/racerules.h"
-#include "skicore/world/glsteps.h"
-#include "skicore/racers/player.h"
-#include "skicore/game/slopewarden.h"
-#include "skicore/world/terrain.h"
 
 namespace {
 

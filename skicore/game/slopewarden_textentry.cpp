@@ -1,10 +1,11 @@
 // The text entries of the menus: the player name and the server address.
 // The key handler edits editText while an entry is open.
-#include <iostream>
+#include "skicore/game/slopewarden.h"
 
 #include "skicore/racers/player.h"
-#include "skicore/game/slopewarden.h"
 #include "skicore/game/textentry.h"
+
+#include <iostream>
 
 namespace {
 

@@ -1,16 +1,17 @@
 // The frame: time, camera easing, then one step of the race with the chase
 // camera, or the menu over the turning mountain; the network work and the
 // head-up display close every frame.
-#include <GL/gl.h>
+#include "skicore/game/slopewarden.h"
 
 #include "platform/clock.h"
-#include "skicore/game/chasecamera.h"
-#include "skicore/racers/gate.h"
 #include "skicore/world/obstacledrawing.h"
 #include "skicore/world/particleemitter.h"
-#include "skicore/racers/player.h"
-#include "skicore/game/slopewarden.h"
 #include "skicore/world/terrain.h"
+#include "skicore/racers/gate.h"
+#include "skicore/racers/player.h"
+#include "skicore/game/chasecamera.h"
+
+#include <GL/gl.h>
 
 namespace {
 

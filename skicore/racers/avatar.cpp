@@ -1,11 +1,11 @@
 #include "skicore/racers/avatar.h"
 
+#include "platform/random.h"
+#include "skicore/world/displaylists.h"
+
 #include <GL/gl.h>
 
 #include <iostream>
-
-#include "platform/random.h"
-#include "skicore/world/displaylists.h"
 
 namespace {
 

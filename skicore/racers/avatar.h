@@ -1,11 +1,11 @@
 #pragma once
-#include <array>
-#include <memory>
-
 #include "math/color.h"
 #include "math/vector3.h"
 #include "skicore/world/mesh.h"
 #include "skicore/world/texturelist.h"
+
+#include <array>
+#include <memory>
 
 // Selects body colours; masks combine the bits, kAll selects all six. The
 // configuration file and the player-info message carry these values.

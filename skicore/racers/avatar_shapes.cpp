@@ -1,12 +1,13 @@
 // The shapes both figures are made of. Curved parts have `segments` slices,
 // at the angles a_i = i * 2pi / segments.
+#include "skicore/racers/avatar.h"
+
+#include "skicore/world/glsteps.h"
+
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <cmath>
-
-#include "skicore/racers/avatar.h"
-#include "skicore/world/glsteps.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "skicore/racers/boarder.h"
 
+#include "skicore/world/glsteps.h"
+
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <cmath>
-
-#include "skicore/world/glsteps.h"
 
 using namespace glsteps;
 

@@ -1,10 +1,10 @@
 #include "skicore/racers/bot.h"
 
-#include <iostream>
-#include <vector>
-
 #include "platform/random.h"
 #include "skicore/racers/botnames.h"
+
+#include <iostream>
+#include <vector>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
-#include <string>
-
 #include "math/color.h"
 #include "skicore/racers/botnames.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/stylepoints.h"
+
+#include <string>
 
 // A racer that steers itself: it zig-zags down the slope by accumulating
 // small turns and reversing them, turns back when its heading starts to rise,

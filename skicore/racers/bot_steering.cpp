@@ -1,10 +1,11 @@
 // How a bot steers itself, once a frame before its physics.
-#include <cmath>
-#include <iostream>
+#include "skicore/racers/bot.h"
 
 #include "platform/random.h"
-#include "skicore/racers/bot.h"
 #include "skicore/racers/printablename.h"
+
+#include <cmath>
+#include <iostream>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "skicore/racers/botnames.h"
 
-#include <iostream>
-
 #include "platform/files.h"
+
+#include <iostream>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "skicore/racers/gate.h"
 
+#include "skicore/world/displaylists.h"
+#include "skicore/world/glsteps.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
 #include <iostream>
-
-#include "skicore/world/displaylists.h"
-#include "skicore/world/glsteps.h"
 
 namespace {
 

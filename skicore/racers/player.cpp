@@ -1,15 +1,15 @@
 #include "skicore/racers/player.h"
 
+#include "skicore/world/glsteps.h"
+#include "skicore/world/stroketext.h"
+#include "skicore/racers/boarder.h"
+#include "skicore/racers/carver.h"
+#include "skicore/racers/printablename.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
 #include <iostream>
-
-#include "skicore/racers/boarder.h"
-#include "skicore/racers/carver.h"
-#include "skicore/world/glsteps.h"
-#include "skicore/racers/printablename.h"
-#include "skicore/world/stroketext.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
+#include "math/color.h"
+#include "math/vector3.h"
+#include "skicore/world/worldobject.h"
+#include "skicore/racers/avatar.h"
+
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "math/color.h"
-#include "math/vector3.h"
-#include "skicore/racers/avatar.h"
-#include "skicore/world/worldobject.h"
 
 // What the other machines see of a racer: its name, its figure and the figure's colours.
 struct Looks {

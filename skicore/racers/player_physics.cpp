@@ -1,10 +1,11 @@
 // The slope physics of a racer: following the ground, steering, jumps,
 // flight, landing and the crash and stop timers. The order of the steps
 // within update and fall is part of how the racers move.
-#include <cmath>
+#include "skicore/racers/player.h"
 
 #include "math/matrix3.h"
-#include "skicore/racers/player.h"
+
+#include <cmath>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "skicore/ui/creditsmenu.h"
 
+#include "imgkit/files/bmpimage.h"
+#include "skicore/ui/menulayout.h"
+
 #include <GL/gl.h>
 
 #include <cstddef>
 #include <string>
-
-#include "imgkit/files/bmpimage.h"
-#include "skicore/ui/menulayout.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
+#include "skicore/world/textureobject.h"
+#include "skicore/ui/menu.h"
+
 #include <array>
 #include <memory>
-
-#include "skicore/ui/menu.h"
-#include "skicore/world/textureobject.h"
 
 class BmpImage;
 

@@ -1,8 +1,8 @@
 #include "skicore/ui/huddrawing.h"
 
-#include <GL/glut.h>
-
 #include "skicore/world/stroketext.h"
+
+#include <GL/glut.h>
 
 namespace huddrawing {
 namespace {

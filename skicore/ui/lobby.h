@@ -1,10 +1,10 @@
 #pragma once
+#include "skicore/ui/menu.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "skicore/ui/menu.h"
 
 class Player;
 

@@ -1,15 +1,16 @@
 // How the lobby looks. Every text block loads the identity, so the caller's
 // camera moves none of them; only the figures take over the caller's matrix,
 // which holds the menu background's turn.
-#include <GL/gl.h>
-#include <GL/glut.h>
+#include "skicore/ui/lobby.h"
 
 #include "math/vector3.h"
+#include "skicore/world/stroketext.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/printablename.h"
-#include "skicore/ui/lobby.h"
 #include "skicore/ui/menulayout.h"
-#include "skicore/world/stroketext.h"
+
+#include <GL/gl.h>
+#include <GL/glut.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "skicore/ui/menu.h"
 
+#include "skicore/world/stroketext.h"
+#include "skicore/ui/menulayout.h"
+
 #include <GL/gl.h>
 
 #include <cassert>
-
-#include "skicore/ui/menulayout.h"
-#include "skicore/world/stroketext.h"
 
 using namespace menulayout;
 

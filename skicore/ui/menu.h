@@ -1,11 +1,11 @@
 #pragma once
+#include "math/color.h"
+#include "skicore/ui/menuitem.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "math/color.h"
-#include "skicore/ui/menuitem.h"
 
 class Menu;
 

@@ -1,9 +1,9 @@
 #include "skicore/ui/menuitem.h"
 
-#include <GL/gl.h>
-
-#include "skicore/ui/menulayout.h"
 #include "skicore/world/stroketext.h"
+#include "skicore/ui/menulayout.h"
+
+#include <GL/gl.h>
 
 MenuItem::MenuItem(const std::string& label, int32_t index, Menu* menu)
     : label(label), menu(menu), opensSubmenu(false), index(index), submenuIndex(0) {}

@@ -1,11 +1,11 @@
 #include "skicore/world/emittercell.h"
 
-#include <cmath>
-#include <utility>
-
 #include "platform/random.h"
 #include "skicore/world/particledrawing.h"
 #include "skicore/world/terrain.h"
+
+#include <cmath>
+#include <utility>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
-#include <memory>
-#include <vector>
-
 #include "math/vector3.h"
 #include "skicore/world/particle.h"
+
+#include <memory>
+#include <vector>
 
 class ParticleRun;
 class Terrain;

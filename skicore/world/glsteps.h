@@ -1,7 +1,7 @@
 #pragma once
-#include <GL/gl.h>
-
 #include "math/vector3.h"
+
+#include <GL/gl.h>
 
 // Short names for the matrix steps the figures are described in.
 namespace glsteps {

@@ -1,12 +1,12 @@
 #include "skicore/world/mesh.h"
 
+#include "imgkit/files/bmpimage.h"
+#include "skicore/world/glsteps.h"
+
 #include <GL/gl.h>
 
 #include <cassert>
 #include <iostream>
-
-#include "imgkit/files/bmpimage.h"
-#include "skicore/world/glsteps.h"
 
 Mesh::Mesh() : texture(std::make_unique<BmpImage>()) { textureObject.upload(texture.get()); }
 

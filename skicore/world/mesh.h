@@ -1,11 +1,11 @@
 #pragma once
-#include <cstddef>
-#include <memory>
-#include <vector>
-
 #include "math/vector3.h"
 #include "math/vertex.h"
 #include "skicore/world/textureobject.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 class BmpImage;
 

@@ -1,10 +1,10 @@
 #include "skicore/world/obstacledrawing.h"
 
-#include <GL/gl.h>
-
 #include "skicore/world/rock.h"
 #include "skicore/world/tree.h"
 #include "skicore/world/viewvolume.h"
+
+#include <GL/gl.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
+#include "skicore/world/worldobject.h"
+
 #include <memory>
 #include <vector>
-
-#include "skicore/world/worldobject.h"
 
 // No part of a rock or a tree, its label included, lies farther than this
 // from its position, in metres.

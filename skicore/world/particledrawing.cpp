@@ -1,10 +1,10 @@
 #include "skicore/world/particledrawing.h"
 
+#include "skicore/world/displaylists.h"
+
 #include <GL/gl.h>
 
 #include <iostream>
-
-#include "skicore/world/displaylists.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "skicore/world/particleemitter.h"
 
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "math/color.h"
+#include "skicore/world/terrain.h"
+#include "skicore/world/terrainvertices.h"
+
 #include <GL/gl.h>
 
 #include <cassert>
 #include <iostream>
 #include <vector>
-
-#include "math/color.h"
-#include "platform/clock.h"
-#include "platform/random.h"
-#include "skicore/world/terrain.h"
-#include "skicore/world/terrainvertices.h"
 
 namespace {
 

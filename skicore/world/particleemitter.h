@@ -1,9 +1,9 @@
 #pragma once
-#include <vector>
-
 #include "math/vector3.h"
 #include "skicore/world/emittercell.h"
 #include "skicore/world/particledrawing.h"
+
+#include <vector>
 
 class Terrain;
 

@@ -1,12 +1,12 @@
 #include "skicore/world/quad.h"
 
+#include "skicore/world/capabilitiesoff.h"
+
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <cassert>
 #include <string>
-
-#include "skicore/world/capabilitiesoff.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "skicore/world/sharedmodelobstacle.h"
 
-#include <GL/gl.h>
-#include <GL/glut.h>
-
 #include "skicore/world/displaylists.h"
 #include "skicore/world/glsteps.h"
+
+#include <GL/gl.h>
+#include <GL/glut.h>
 
 namespace {
 constexpr float kFullTurn = 360.0f;

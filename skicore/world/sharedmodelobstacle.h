@@ -1,13 +1,13 @@
 #pragma once
-#include <iostream>
-#include <memory>
-
-#include "imgkit/files/bmpimage.h"
+#include "platform/random.h"
 #include "math/color.h"
 #include "math/vector3.h"
-#include "platform/random.h"
+#include "imgkit/files/bmpimage.h"
 #include "skicore/world/textureobject.h"
 #include "skicore/world/worldobject.h"
+
+#include <iostream>
+#include <memory>
 
 // A random value 0 .. 32767 as a turn of 0 .. 360 degrees about the vertical
 // axis (float division: integer division would give 0 for all but 32767).

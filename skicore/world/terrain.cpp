@@ -1,13 +1,13 @@
 #include "skicore/world/terrain.h"
 
+#include "skicore/world/displaylists.h"
+#include "skicore/world/terrainvertices.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
 #include <iostream>
 #include <vector>
-
-#include "skicore/world/displaylists.h"
-#include "skicore/world/terrainvertices.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
-#include <array>
-#include <memory>
-#include <vector>
-
 #include "math/vector3.h"
 #include "skicore/world/heighttable.h"
 #include "skicore/world/mesh.h"
 #include "skicore/world/terraincells.h"
 #include "skicore/world/texturelist.h"
+
+#include <array>
+#include <memory>
+#include <vector>
 
 // The mountain: 81 x 81 vertices from a height table, the summit at the origin,
 // x east, y up, z north. It is drawn whole from one list (the menu background)

@@ -1,12 +1,12 @@
 // Which cells a race frame draws: a flood fill over the cells that pass the
 // view-frustum test, kept from frame to frame in the game's visible-cell list.
+#include "skicore/world/terrain.h"
+
 #include <GL/gl.h>
 
 #include <cassert>
 #include <iostream>
 #include <vector>
-
-#include "skicore/world/terrain.h"
 
 namespace {
 

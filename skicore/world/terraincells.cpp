@@ -1,8 +1,8 @@
 #include "skicore/world/terraincells.h"
 
-#include <cassert>
-
 #include "skicore/world/terrainvertices.h"
+
+#include <cassert>
 
 namespace {
 

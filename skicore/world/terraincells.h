@@ -1,9 +1,9 @@
 #pragma once
-#include <vector>
-
 #include "math/vector3.h"
 #include "math/vertex.h"
 #include "skicore/world/quad.h"
+
+#include <vector>
 
 // The 80 x 80 cells of the mountain, cell (row, column) at row * 80 + column,
 // row 0 along the northern edge (z = 1025) and column 0 along the western edge

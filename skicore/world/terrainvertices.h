@@ -1,9 +1,9 @@
 #pragma once
-#include <vector>
-
 #include "math/color.h"
 #include "math/vertex.h"
 #include "skicore/world/heighttable.h"
+
+#include <vector>
 
 // The summit is the world origin: map-grid metres minus these give x, y and z.
 constexpr float kSummitEasting = 617050.0f;

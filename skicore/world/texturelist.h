@@ -1,10 +1,10 @@
 #pragma once
+#include "imgkit/files/bmpimage.h"
+#include "skicore/world/textureobject.h"
+
 #include <cstddef>
 #include <memory>
 #include <vector>
-
-#include "imgkit/files/bmpimage.h"
-#include "skicore/world/textureobject.h"
 
 // The owned texture images of a model, addressed by index, each held by
 // OpenGL in its own texture object.

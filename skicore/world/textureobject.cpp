@@ -1,10 +1,10 @@
 #include "skicore/world/textureobject.h"
 
+#include "skicore/world/textureupload.h"
+
 #include <GL/gl.h>
 
 #include <iterator>
-
-#include "skicore/world/textureupload.h"
 
 namespace {
 

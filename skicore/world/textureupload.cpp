@@ -1,13 +1,13 @@
 #include "skicore/world/textureupload.h"
 
+#include "imgkit/files/bmpimage.h"
+
 #include <GL/gl.h>
 
 #include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
-
-#include "imgkit/files/bmpimage.h"
 
 namespace {
 

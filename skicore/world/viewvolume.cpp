@@ -1,10 +1,10 @@
 #include "skicore/world/viewvolume.h"
 
+#include "skicore/world/terrain.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
-
-#include "skicore/world/terrain.h"
 
 ViewVolume::ViewVolume() {
   float modelView[16];

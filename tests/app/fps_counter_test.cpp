@@ -1,10 +1,9 @@
+#include "platform/clock.h"
 #include "app/fps_counter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#include "platform/clock.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // The real game binary run the way a player does: in a run directory with
 // bin/namelist.txt and textures/, with a home of its own, on the display the
 // tests run under, its standard output read as it is written.
+#include "tests/support/temporary_home.h"
+
 #include <sys/types.h>
 
 #include <chrono>
 #include <string>
-
-#include "tests/support/temporary_home.h"
 
 namespace apptest {
 

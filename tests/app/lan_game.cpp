@@ -9,6 +9,11 @@
 //
 // The games use the fixed port 2143 on 127.0.0.1, so the test holds the
 // machine-wide port lock; CTest's time-out bounds the wait for it.
+#include "tests/support/game_port_lock.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/temporary_home.h"
+#include "tests/app/game_process.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -22,11 +27,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "tests/app/game_process.h"
-#include "tests/support/game_port_lock.h"
-#include "tests/support/gl_window.h"
-#include "tests/support/temporary_home.h"
 // Last: these bring Xlib's macros.
 #include <X11/keysym.h>
 

@@ -2,6 +2,9 @@
 // X server, turned into characters by GLUT, stored in the settings. The keys
 // of ü, ö and ß are added to the server's keyboard map first, as a German
 // keyboard has them.
+#include "tests/support/temporary_home.h"
+#include "tests/app/game_process.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -9,9 +12,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include "tests/app/game_process.h"
-#include "tests/support/temporary_home.h"
 // Last: these bring Xlib's macros.
 #include <X11/keysym.h>
 

@@ -1,17 +1,17 @@
+#include "skicore/game/windowsize.h"
+#include "app/debug_camera.h"
+#include "app/gl_state.h"
+#include "app/shell.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/gl_window.h"
+#include "tests/app/day_sky.h"
+
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "app/debug_camera.h"
-#include "app/gl_state.h"
-#include "app/shell.h"
-#include "skicore/game/windowsize.h"
-#include "tests/app/day_sky.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/gl_window.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
 // The shell's start-up with the real game object: the texts of every step in
 // order, then the main menu over the turning mountain, by day and by night.
-#include <GL/gl.h>
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
-#include "app/shell.h"
 #include "platform/clock.h"
 #include "platform/localtime.h"
 #include "skicore/game/slopewarden.h"
-#include "tests/app/menu_background.h"
+#include "app/shell.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/picture_reference.h"
 #include "tests/support/temporary_home.h"
+#include "tests/app/menu_background.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 

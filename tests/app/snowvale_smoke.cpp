@@ -5,6 +5,12 @@
 // window manager would and expects the game to save, say goodbye and exit with 0.
 // A second run has its console on a pipe, as "snowvale | tee log" does, and
 // starts a slalom with key presses sent to the window.
+#include "tests/support/gl_window.h"
+#include "tests/support/temporary_home.h"
+#include "tests/app/day_sky.h"
+#include "tests/app/game_process.h"
+#include "tests/app/menu_background.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -13,12 +19,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "tests/app/day_sky.h"
-#include "tests/app/game_process.h"
-#include "tests/app/menu_background.h"
-#include "tests/support/gl_window.h"
-#include "tests/support/temporary_home.h"
 // Last: it brings Xlib's macros.
 #include "tests/app/x_display.h"
 #include <X11/keysym.h>

@@ -1,15 +1,15 @@
 // The frame benchmark's race draws the pictures it drew before the frame was
 // made faster: the start circle, the end of the countdown and the racer under
 // way, each against its reference picture.
+#include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
+#include "tests/support/race_scenario.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "tests/support/race_scenario.h"
-#include "tests/support/gl_window.h"
-#include "tests/support/picture_reference.h"
 
 namespace {
 

@@ -1,6 +1,11 @@
 // The BMP reader on arbitrary bytes. A file it accepts must be a picture the
 // writer writes, as a file that a strict reader of the format accepts too, and
 // that our reader reads back to the same geometry, bit depth, palette and bytes.
+#include "imgkit/files/bmpimage.h"
+#include "tests/imgkit/files/strict_bmp.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/scratch_folder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,11 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include "imgkit/files/bmpimage.h"
-#include "tests/fuzz/fuzz_check.h"
-#include "tests/fuzz/scratch_folder.h"
-#include "tests/imgkit/files/strict_bmp.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The computer racers' name file with arbitrary bytes. Every name read must
 // be one a line can hold, within the list's bounds, and the names written
 // one a line must read back to the same list.
+#include "skicore/racers/botnames.h"
+#include "tests/support/captured_streams.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/scratch_folder.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "skicore/racers/botnames.h"
-#include "tests/fuzz/fuzz_check.h"
-#include "tests/fuzz/scratch_folder.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 

@@ -2,19 +2,19 @@
 // the game's defaults. Every setting it takes must lie in its range, and the
 // file written from the result must read back, over entirely different
 // settings, to the same settings and then to the same text.
+#include "platform/files.h"
+#include "skicore/racers/avatar.h"
+#include "skicore/racers/printablename.h"
+#include "skicore/game/configfile.h"
+#include "skicore/game/windowsize.h"
+#include "tests/skicore/game/config_settings.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/scratch_folder.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "platform/files.h"
-#include "skicore/game/configfile.h"
-#include "skicore/game/windowsize.h"
-#include "skicore/racers/avatar.h"
-#include "skicore/racers/printablename.h"
-#include "tests/fuzz/fuzz_check.h"
-#include "tests/fuzz/scratch_folder.h"
-#include "tests/skicore/game/config_settings.h"
 
 namespace {
 

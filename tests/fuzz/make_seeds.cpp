@@ -3,6 +3,19 @@
 // there is one, and the bad files of the readers' tests. Run by make
 // fuzz-seeds; the results are kept in the repository. Inputs the fuzzer has
 // found stay beside them as finding-* files.
+#include "imgkit/image/alignedalloc.h"
+#include "imgkit/image/createimage.h"
+#include "imgkit/image/elementtype.h"
+#include "imgkit/files/bmpimage.h"
+#include "imgkit/files/imagefiles.h"
+#include "skicore/game/configfile.h"
+#include "tests/support/temporary_home.h"
+#include "tests/imgkit/files/bad_bmp_files.h"
+#include "tests/imgkit/files/bad_meta_headers.h"
+#include "tests/imgkit/files/bmp_bytes.h"
+#include "tests/skicore/game/config_settings.h"
+#include "tests/fuzz/network_seeds.h"
+
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -12,19 +25,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "imgkit/image/alignedalloc.h"
-#include "imgkit/files/bmpimage.h"
-#include "imgkit/image/createimage.h"
-#include "imgkit/image/elementtype.h"
-#include "imgkit/files/imagefiles.h"
-#include "skicore/game/configfile.h"
-#include "tests/fuzz/network_seeds.h"
-#include "tests/imgkit/files/bad_bmp_files.h"
-#include "tests/imgkit/files/bad_meta_headers.h"
-#include "tests/imgkit/files/bmp_bytes.h"
-#include "tests/skicore/game/config_settings.h"
-#include "tests/support/temporary_home.h"
 
 namespace {
 

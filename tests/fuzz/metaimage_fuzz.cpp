@@ -3,6 +3,14 @@
 // (data.raw beside the header) everything after it; an input without a zero
 // byte has no raw data file. An image with values that the loader gives must
 // save and load again to the same element type, sizes, channels and values.
+#include "imgkit/image/elementtype.h"
+#include "imgkit/image/image.h"
+#include "imgkit/files/imagefiles.h"
+#include "imgkit/files/metaimagetypes.h"
+#include "tests/support/captured_streams.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/scratch_folder.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,14 +18,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include "imgkit/image/elementtype.h"
-#include "imgkit/image/image.h"
-#include "imgkit/files/imagefiles.h"
-#include "imgkit/files/metaimagetypes.h"
-#include "tests/fuzz/fuzz_check.h"
-#include "tests/fuzz/scratch_folder.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 

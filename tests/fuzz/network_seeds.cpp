@@ -1,13 +1,13 @@
 #include "tests/fuzz/network_seeds.h"
 
-#include <cmath>
-#include <limits>
-
 #include "math/color.h"
 #include "math/vector3.h"
 #include "net/packets.h"
 #include "net/playerinfopacket.h"
 #include "skicore/game/makepacket.h"
+
+#include <cmath>
+#include <limits>
 
 namespace fuzzsupport {
 

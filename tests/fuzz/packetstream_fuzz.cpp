@@ -4,14 +4,14 @@
 // those pieces, with the messages taken after every append, the stream must
 // give the same messages as one whole append, and both the messages that the
 // length table alone makes of it, each one whole message of a known letter.
+#include "net/packetbuffer.h"
+#include "net/packetsizes.h"
+#include "tests/fuzz/fuzz_check.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "net/packetbuffer.h"
-#include "net/packetsizes.h"
-#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 

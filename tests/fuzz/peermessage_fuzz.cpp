@@ -3,21 +3,21 @@
 // it is read, and so is the whole input as one block. What the reader accepts
 // must lie in the ranges it promises, and an accepted message written again
 // by its packet class must read back to the same message.
-#include <cmath>
-#include <cstddef>
-#include <cstdint>
-#include <vector>
-
 #include "net/packetbuffer.h"
 #include "net/packets.h"
 #include "net/packetsizes.h"
 #include "net/wirebytes.h"
-#include "skicore/game/peermessage.h"
+#include "skicore/world/worldobject.h"
 #include "skicore/racers/avatar.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/printablename.h"
-#include "skicore/world/worldobject.h"
+#include "skicore/game/peermessage.h"
 #include "tests/fuzz/fuzz_check.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "tests/fuzz/scratch_folder.h"
 
-#include <fstream>
-
-#include "tests/fuzz/fuzz_check.h"
 #include "tests/support/temporary_home.h"
+#include "tests/fuzz/fuzz_check.h"
+
+#include <fstream>
 
 namespace fuzzsupport {
 

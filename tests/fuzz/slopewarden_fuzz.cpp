@@ -6,14 +6,14 @@
 // closes it asked for, the per-player lists have one length, there are one
 // to eight players with the local one first, the viewed player and the gate
 // index are in range, and the connection table matches the connections.
+#include "net/packetsizes.h"
+#include "tests/support/gl_window.h"
+#include "tests/skicore/game/network_fixture.h"
+#include "tests/fuzz/fuzz_check.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-#include "net/packetsizes.h"
-#include "tests/fuzz/fuzz_check.h"
-#include "tests/skicore/game/network_fixture.h"
-#include "tests/support/gl_window.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SNOWVALE_LEAK_CHECK 1

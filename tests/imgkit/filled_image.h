@@ -1,9 +1,9 @@
 #pragma once
-#include <functional>
-#include <memory>
-
 #include "imgkit/image/createimage.h"
 #include "imgkit/image/image.h"
+
+#include <functional>
+#include <memory>
 
 // Test images whose values follow a formula of their position.
 using VoxelFormula = std::function<float(int x, int y, int z, int c)>;

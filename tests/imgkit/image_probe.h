@@ -1,7 +1,7 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include "imgkit/image/image.h"
+
+#include <gtest/gtest.h>
 
 // The eight element types of the image library.
 using ElementTypes = ::testing::Types<signed char, unsigned char, short, unsigned short, int, unsigned int, float,

@@ -1,4 +1,5 @@
 #include "math/vector3.h"
+#include "tests/support/captured_streams.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 #include <cstdint>
 #include <limits>
 #include <vector>
-
-#include "tests/support/captured_streams.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 #include "net/connectiontable.h"
+#include "net/packets.h"
+#include "tests/support/captured_streams.h"
+#include "tests/net/hex_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
-
-#include "net/packets.h"
-#include "tests/net/hex_bytes.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 

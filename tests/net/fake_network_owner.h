@@ -1,13 +1,13 @@
 #pragma once
 // A small stand-in for the game object: a role, a real ConnectionTable, and a
 // record of everything the network manager tells it.
+#include "net/connectiontable.h"
+#include "net/networkowner.h"
+
 #include <deque>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "net/connectiontable.h"
-#include "net/networkowner.h"
 
 namespace nettest {
 

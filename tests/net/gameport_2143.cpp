@@ -1,17 +1,17 @@
 // A host and a client on the game's own port, as two machines would meet.
 // Registered by extra.cmake under the port's resource lock.
+#include "net/networkmanager.h"
+#include "net/packets.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/game_port_lock.h"
+#include "tests/support/loopback.h"
+#include "tests/net/fake_network_owner.h"
+#include "tests/net/hex_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
-
-#include "net/networkmanager.h"
-#include "net/packets.h"
-#include "tests/net/fake_network_owner.h"
-#include "tests/net/hex_bytes.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/game_port_lock.h"
-#include "tests/support/loopback.h"
 
 namespace nettest {
 namespace {

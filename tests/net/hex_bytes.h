@@ -1,10 +1,10 @@
 #pragma once
 // Messages written by hand as hex digits, spaces ignored: "41 03000000".
+#include "net/packet.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-
-#include "net/packet.h"
 
 namespace nettest {
 

@@ -2,18 +2,18 @@
 // A host and a guest network manager in one process, each with its own owner
 // stand-in, pumped in turn on loopback. The host takes a port the kernel
 // picks; every loop is bounded in rounds and so in time.
+#include "net/networkmanager.h"
+#include "net/packets.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/loopback.h"
+#include "tests/net/fake_network_owner.h"
+#include "tests/net/hex_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "net/networkmanager.h"
-#include "net/packets.h"
-#include "tests/net/fake_network_owner.h"
-#include "tests/net/hex_bytes.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/loopback.h"
 
 namespace nettest {
 

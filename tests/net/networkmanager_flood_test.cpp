@@ -1,12 +1,12 @@
 // The network manager against floods: of messages on one connection, which
 // may cost the game only a bounded share of each frame and no unbounded
 // memory, and of connects, which must not lock out the peers among them.
+#include "net/networkmanager.h"
+#include "tests/net/network_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "net/networkmanager.h"
-#include "tests/net/network_fixture.h"
 
 namespace nettest {
 namespace {

@@ -1,13 +1,13 @@
 // The network manager against peers that read slowly, reset, stop reading,
 // are refused or come once too often, and peers that must hear why they were
 // closed.
+#include "net/networkmanager.h"
+#include "tests/net/network_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "net/networkmanager.h"
-#include "tests/net/network_fixture.h"
 
 namespace nettest {
 namespace {

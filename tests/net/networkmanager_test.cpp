@@ -1,13 +1,12 @@
+#include "platform/clock.h"
 #include "net/networkmanager.h"
+#include "tests/net/network_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
-
-#include "platform/clock.h"
-#include "tests/net/network_fixture.h"
 
 namespace nettest {
 namespace {

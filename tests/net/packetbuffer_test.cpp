@@ -1,10 +1,9 @@
 #include "net/packetbuffer.h"
+#include "tests/net/hex_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "tests/net/hex_bytes.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 #include "net/packets.h"
+#include "net/packetsizes.h"
+#include "net/rawpacket.h"
+#include "tests/net/hex_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "net/packetsizes.h"
-#include "net/rawpacket.h"
-#include "tests/net/hex_bytes.h"
 
 namespace {
 

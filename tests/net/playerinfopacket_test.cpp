@@ -1,10 +1,9 @@
 #include "net/playerinfopacket.h"
+#include "tests/net/hex_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "tests/net/hex_bytes.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // Every byte 0 to 255 against the answers the protocol gave before its facts
 // were gathered into one table: nothing on the wire may change with it.
+#include "net/packetsizes.h"
 #include "net/protocol.h"
 
 #include <gtest/gtest.h>
-
-#include "net/packetsizes.h"
 
 namespace {
 

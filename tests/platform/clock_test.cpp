@@ -1,11 +1,10 @@
 #include "platform/clock.h"
+#include "platform/localtime.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
-
-#include "platform/localtime.h"
 
 namespace {
 

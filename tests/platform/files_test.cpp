@@ -1,13 +1,12 @@
 #include "platform/files.h"
+#include "tests/support/planted_fifo.h"
+#include "tests/support/temporary_home.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "tests/support/planted_fifo.h"
-#include "tests/support/temporary_home.h"
 
 namespace {
 

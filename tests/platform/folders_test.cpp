@@ -1,12 +1,11 @@
 #include "platform/folders.h"
+#include "tests/support/temporary_home.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include "tests/support/temporary_home.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "platform/sockets.h"
+#include "tests/support/loopback.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 #include <numeric>
 #include <string>
 #include <vector>
-
-#include "tests/support/loopback.h"
 
 namespace {
 

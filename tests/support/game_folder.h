@@ -2,11 +2,11 @@
 // The game's files laid out for a test in a temporary folder: run/ (the
 // working directory while it lives) beside textures/, so "../textures/x.bmp"
 // finds textures/x.bmp.
+#include "tests/support/temporary_home.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
-
-#include "tests/support/temporary_home.h"
 
 namespace testsupport {
 

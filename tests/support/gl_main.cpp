@@ -1,11 +1,11 @@
+#include "tests/support/gl_window.h"
+#include "tests/support/test_environment.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
-
-#include "tests/support/gl_window.h"
-#include "tests/support/test_environment.h"
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>

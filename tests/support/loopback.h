@@ -2,6 +2,8 @@
 // Raw TCP peers on 127.0.0.1 for socket tests: kernel-picked ports, every wait
 // bounded. The knobs that force partial sends and resets are set here, not in
 // the game's socket layer, which never needs them.
+#include "platform/sockets.h"
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -9,8 +11,6 @@
 #include <cstdint>
 #include <thread>
 #include <vector>
-
-#include "platform/sockets.h"
 
 namespace testsupport {
 

@@ -1,5 +1,7 @@
 #include "tests/support/picture_reference.h"
 
+#include "tests/support/gl_window.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -7,8 +9,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-#include "tests/support/gl_window.h"
 
 namespace testsupport {
 namespace {

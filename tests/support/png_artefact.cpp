@@ -1,9 +1,9 @@
+#include "tests/support/gl_window.h"
+
 #include <png.h>
 
 #include <cstdio>
 #include <filesystem>
-
-#include "tests/support/gl_window.h"
 
 namespace testsupport {
 

@@ -1,19 +1,19 @@
 #include "tests/support/race_scenario.h"
 
+#include "platform/clock.h"
+#include "platform/localtime.h"
+#include "skicore/game/slopewarden.h"
+#include "app/shell.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/temporary_home.h"
+
 #include <GL/freeglut.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <string>
-
-#include "app/shell.h"
-#include "platform/clock.h"
-#include "platform/localtime.h"
-#include "skicore/game/slopewarden.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/game_folder.h"
-#include "tests/support/temporary_home.h"
 
 namespace racebench {
 namespace {

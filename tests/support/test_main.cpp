@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
 
 // main of every *_test program.
 int main(int argc, char** argv) {

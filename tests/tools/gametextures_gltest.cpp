@@ -1,14 +1,14 @@
 // The game's textures uploaded as the game uploads them (glTexImage2D with
 // the BMP's bytes as RGB) show the colours they were painted in.
+#include "imgkit/files/bmpimage.h"
+#include "tools/gametextures.h"
+#include "tests/support/gl_window.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "imgkit/files/bmpimage.h"
-#include "tests/support/gl_window.h"
-#include "tools/gametextures.h"
 
 namespace {
 

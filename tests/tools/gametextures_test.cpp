@@ -1,14 +1,14 @@
 // The texture files the build draws for the game, read back as the game reads them.
+#include "imgkit/files/bmpimage.h"
+#include "tools/gametextures.h"
+#include "tests/imgkit/files/strict_bmp.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "imgkit/files/bmpimage.h"
-#include "tests/imgkit/files/strict_bmp.h"
-#include "tools/gametextures.h"
 
 namespace {
 

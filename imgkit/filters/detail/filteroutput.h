@@ -1,6 +1,6 @@
 #pragma once
-#include "imgkit/filters/detail/filtersource.h"
 #include "imgkit/image/imagebase.h"
+#include "imgkit/filters/detail/filtersource.h"
 #include "imgkit/filters/detail/rowcorrelation.h"
 
 // What a filter operation writes: sizes (x, y, z, t) and channels per voxel.

@@ -1,9 +1,9 @@
 #pragma once
+#include "imgkit/image/detail/valueconversion.h"
+#include "imgkit/image/imagebase.h"
+
 #include <type_traits>
 #include <vector>
-
-#include "imgkit/image/imagebase.h"
-#include "imgkit/image/detail/valueconversion.h"
 
 // The source of a filter operation: its image, and the rows of its first
 // volume as floats, one channel at a time. The row loops read every row for

@@ -2,10 +2,10 @@
 // Image<T>: the filter and derivative operations. Included only by image.cpp.
 // The algorithms live in filter2d.cpp, gradient2d.cpp and gradient3d.cpp,
 // which read the values through a FilterSource.
-#include <algorithm>
-
-#include "imgkit/filters/detail/filteroperations.h"
 #include "imgkit/image/image.h"
+#include "imgkit/filters/detail/filteroperations.h"
+
+#include <algorithm>
 
 template <typename T>
 ImageBase* Image<T>::filter2D(int outType, const float* kernel, int size, ImageBase* out) const {

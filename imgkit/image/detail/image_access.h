@@ -1,9 +1,9 @@
 #pragma once
 // Image<T>: value access by cursor, by coordinates and by float position.
 // Included only by image.cpp.
-#include "imgkit/image/image.h"
 #include "imgkit/image/detail/imageassert.h"
 #include "imgkit/image/detail/valueconversion.h"
+#include "imgkit/image/image.h"
 
 template <typename T>
 bool Image<T>::getNext(float* out) {

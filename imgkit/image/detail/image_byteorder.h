@@ -1,8 +1,8 @@
 #pragma once
 // Image<T>: byte order of the values. Included only by image.cpp.
-#include <algorithm>
-
 #include "imgkit/image/image.h"
+
+#include <algorithm>
 
 template <typename T>
 void Image<T>::swapByteOrder() {

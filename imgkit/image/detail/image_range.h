@@ -1,7 +1,7 @@
 #pragma once
 // Image<T>: the value range of all values. Included only by image.cpp.
-#include "imgkit/image/image.h"
 #include "imgkit/image/detail/valueconversion.h"
+#include "imgkit/image/image.h"
 
 template <typename T>
 void Image<T>::computeRange() {

@@ -5,10 +5,10 @@
 // t, channels of a voxel together), each as the sizeof(T) bytes of its
 // in-memory form, which is little-endian: no header, padding or trailer. A
 // big-endian file is corrected afterwards with swapByteOrder.
-#include <cstdio>
-
-#include "imgkit/image/image.h"
 #include "platform/files.h"
+#include "imgkit/image/image.h"
+
+#include <cstdio>
 
 template <typename T>
 int Image<T>::readRaw(const char* path) {

@@ -1,11 +1,11 @@
 #pragma once
 // Image<T>: construction, buffer and geometry. Included only by image.cpp.
+#include "imgkit/image/alignedalloc.h"
+#include "imgkit/image/image.h"
+
 #include <cstdint>
 #include <cstring>
 #include <iostream>
-
-#include "imgkit/image/alignedalloc.h"
-#include "imgkit/image/image.h"
 
 template <typename T>
 Image<T>::Image() {

@@ -1,12 +1,12 @@
 #pragma once
 // Image<T>: the value-weighted centre of the first volume. Included only by
 // image.cpp.
-#include <limits>
-
+#include "imgkit/image/detail/valueconversion.h"
 #include "imgkit/image/image.h"
 #include "imgkit/ops/detail/refusal.h"
-#include "imgkit/image/detail/valueconversion.h"
 #include "imgkit/ops/detail/volumeview.h"
+
+#include <limits>
 
 // Weights are channel 0 above the channel's minimum, summed in double, z
 // outermost. Weights that sum to 0 give no centre: NaN or infinite

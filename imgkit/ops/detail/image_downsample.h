@@ -1,15 +1,15 @@
 #pragma once
 // Image<T>: reduction by whole factors with box means. Included only by
 // image.cpp.
+#include "imgkit/image/detail/valueconversion.h"
+#include "imgkit/image/image.h"
+#include "imgkit/ops/detail/channelcount.h"
+#include "imgkit/ops/detail/refusal.h"
+#include "imgkit/ops/detail/valuebuffer.h"
+
 #include <iostream>
 #include <memory>
 #include <vector>
-
-#include "imgkit/ops/detail/channelcount.h"
-#include "imgkit/image/image.h"
-#include "imgkit/ops/detail/refusal.h"
-#include "imgkit/ops/detail/valuebuffer.h"
-#include "imgkit/image/detail/valueconversion.h"
 
 // The mean of every whole factor[0] x ... x factor[3] block of the source
 // (sizes dim) into dst, laid out for the sizes size; voxels past the last

@@ -1,16 +1,16 @@
 #pragma once
 // Image<T>: the first volume, or one slice of one channel, as 8- or 16-bit
 // texture data in a buffer the caller owns. Included only by image.cpp.
+#include "imgkit/image/detail/valueconversion.h"
+#include "imgkit/image/image.h"
+#include "imgkit/ops/detail/refusal.h"
+#include "imgkit/ops/detail/valuebuffer.h"
+#include "imgkit/ops/detail/volumeview.h"
+#include "imgkit/ops/poweroftwo.h"
+#include "imgkit/ops/texturelevel.h"
+
 #include <algorithm>
 #include <new>
-
-#include "imgkit/image/image.h"
-#include "imgkit/ops/poweroftwo.h"
-#include "imgkit/ops/detail/refusal.h"
-#include "imgkit/ops/texturelevel.h"
-#include "imgkit/ops/detail/valuebuffer.h"
-#include "imgkit/image/detail/valueconversion.h"
-#include "imgkit/ops/detail/volumeview.h"
 
 // An export's size along one axis: the image's own, or with pow2 its power
 // of two (-1 beyond 2^30).

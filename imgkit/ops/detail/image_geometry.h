@@ -2,13 +2,13 @@
 // Image<T>: mirroring, quarter turns and padding to powers of two. Each moves
 // whole voxels into a new buffer and keeps the old one when that fails.
 // Included only by image.cpp.
-#include <iostream>
-
 #include "imgkit/image/image.h"
-#include "imgkit/ops/poweroftwo.h"
 #include "imgkit/ops/detail/refusal.h"
 #include "imgkit/ops/detail/valuebuffer.h"
 #include "imgkit/ops/detail/voxelplacement.h"
+#include "imgkit/ops/poweroftwo.h"
+
+#include <iostream>
 
 // Where x, y, z and t go in a quarter turn about each axis: about x a voxel
 // (x, y, z) lands at (x, z, H-1-y), about y at (D-1-z, y, x), about z at

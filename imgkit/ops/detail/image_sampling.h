@@ -1,13 +1,13 @@
 #pragma once
 // Image<T>: trilinear and tricubic interpolation in the first volume, at
 // points in voxel units. Included only by image.cpp.
-#include <cstdint>
-
-#include "imgkit/image/image.h"
 #include "imgkit/image/detail/imageassert.h"
-#include "imgkit/ops/interpolation.h"
 #include "imgkit/image/detail/valueconversion.h"
+#include "imgkit/image/image.h"
 #include "imgkit/ops/detail/volumeview.h"
+#include "imgkit/ops/interpolation.h"
+
+#include <cstdint>
 
 // The first sample of the cell around a point and the fractions; null when
 // the cell reaches past the volume.

@@ -1,15 +1,15 @@
 #pragma once
 // Image<T>: values mapped through the channel ranges in place. Included only
 // by image.cpp.
+#include "imgkit/image/detail/valueconversion.h"
+#include "imgkit/image/image.h"
+#include "imgkit/ops/detail/refusal.h"
+
 #include <cmath>
 #include <iostream>
 #include <limits>
 #include <type_traits>
 #include <vector>
-
-#include "imgkit/image/image.h"
-#include "imgkit/ops/detail/refusal.h"
-#include "imgkit/image/detail/valueconversion.h"
 
 // A window bound as an element. Integer types truncate it toward zero, and
 // clamp it to the type first, so that a window reaching past the type (-5.5 on

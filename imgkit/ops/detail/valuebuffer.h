@@ -2,11 +2,11 @@
 // Sizing and taking value buffers for operations whose sizes derive from file
 // headers: every product is formed in 64 bits and checked before anything is
 // allocated.
+#include "imgkit/image/alignedalloc.h"
+
 #include <climits>
 #include <cstdint>
 #include <initializer_list>
-
-#include "imgkit/image/alignedalloc.h"
 
 // The product of the factors, or -1 when a factor is negative or the product
 // passes INT_MAX: the library counts values, and alignedAlloc bytes, in int.

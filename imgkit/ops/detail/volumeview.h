@@ -1,7 +1,7 @@
 #pragma once
-#include <cstdint>
-
 #include "imgkit/image/image.h"
+
+#include <cstdint>
 
 // The first volume (t = 0) of an image as typed values and 64-bit strides,
 // for loops that read it value by value without the virtual interface. No

@@ -2,13 +2,13 @@
 // Moving whole voxels into a new buffer along a map that sends every axis of
 // the source to an axis of the destination, forwards or reversed: mirroring,
 // quarter turns and padding are all such maps.
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-
 #include "imgkit/ops/detail/channelcount.h"
 #include "imgkit/ops/detail/refusal.h"
 #include "imgkit/ops/detail/valuebuffer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 // Where the values of one source axis go.
 struct AxisMove {

@@ -1,10 +1,10 @@
 #pragma once
+#include "tests/imgkit/files/bmp_bytes.h"
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "tests/imgkit/files/bmp_bytes.h"
 
 // Files the BMP reader must refuse: a 3 x 2 24-bit picture, spoilt, and cut
 // to keptBytes. The reader's tests and the fuzz target's seeds use them.

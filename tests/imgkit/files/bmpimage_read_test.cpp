@@ -1,5 +1,9 @@
 // Reading BMP files built byte by byte in the test, and refusing bad ones.
 #include "imgkit/files/bmpimage.h"
+#include "tests/support/planted_fifo.h"
+#include "tests/support/temporary_home.h"
+#include "tests/imgkit/files/bad_bmp_files.h"
+#include "tests/imgkit/files/bmp_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +11,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "tests/imgkit/files/bad_bmp_files.h"
-#include "tests/imgkit/files/bmp_bytes.h"
-#include "tests/support/planted_fifo.h"
-#include "tests/support/temporary_home.h"
 
 namespace {
 

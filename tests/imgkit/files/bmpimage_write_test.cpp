@@ -1,15 +1,15 @@
 // Writing BMP files: header, palette, rows, and reading them back.
+#include "imgkit/image/alignedalloc.h"
+#include "imgkit/files/bmpimage.h"
+#include "tests/support/temporary_home.h"
+#include "tests/imgkit/files/bmp_bytes.h"
+#include "tests/imgkit/files/strict_bmp.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "imgkit/image/alignedalloc.h"
-#include "imgkit/files/bmpimage.h"
-#include "tests/imgkit/files/bmp_bytes.h"
-#include "tests/imgkit/files/strict_bmp.h"
-#include "tests/support/temporary_home.h"
 
 namespace {
 

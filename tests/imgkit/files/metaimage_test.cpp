@@ -1,4 +1,14 @@
 // Saving and loading MetaImage files, and the loader's console report.
+#include "imgkit/image/createimage.h"
+#include "imgkit/image/image.h"
+#include "imgkit/files/imagefiles.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/planted_fifo.h"
+#include "tests/support/temporary_home.h"
+#include "tests/imgkit/files/bad_meta_headers.h"
+#include "tests/imgkit/files/bmp_bytes.h"
+#include "tests/imgkit/image_probe.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,16 +17,6 @@
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include "imgkit/image/createimage.h"
-#include "imgkit/image/image.h"
-#include "imgkit/files/imagefiles.h"
-#include "tests/imgkit/files/bad_meta_headers.h"
-#include "tests/imgkit/files/bmp_bytes.h"
-#include "tests/imgkit/image_probe.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/planted_fifo.h"
-#include "tests/support/temporary_home.h"
 
 namespace {
 

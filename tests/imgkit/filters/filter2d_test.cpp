@@ -1,16 +1,16 @@
 // Correlation of z slices with a square kernel, its refusals, and the band
 // that fillBorder fills from the nearest inner pixel.
+#include "platform/random.h"
+#include "tests/support/captured_streams.h"
+#include "tests/imgkit/filled_image.h"
+#include "tests/imgkit/image_probe.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/random.h"
-#include "tests/imgkit/filled_image.h"
-#include "tests/imgkit/image_probe.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 

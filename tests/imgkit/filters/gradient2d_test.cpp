@@ -1,12 +1,12 @@
 // First and second derivatives of slices with the 3 x 3 kernel: channel
 // order, signs, sizes, ranges and refusals.
+#include "tests/support/captured_streams.h"
+#include "tests/imgkit/filled_image.h"
+#include "tests/imgkit/image_probe.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "tests/imgkit/filled_image.h"
-#include "tests/imgkit/image_probe.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 

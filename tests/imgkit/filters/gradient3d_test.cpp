@@ -1,11 +1,11 @@
 // The 3D gradient: derivatives along x, y and z, the limits of narrow output
 // types with their warning, the value channel and the progress lines.
+#include "tests/support/captured_streams.h"
+#include "tests/imgkit/filled_image.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "tests/imgkit/filled_image.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 

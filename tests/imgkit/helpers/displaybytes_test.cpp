@@ -1,12 +1,11 @@
 // Grey levels and colours for display from float arrays, fields and images.
 #include "imgkit/helpers/displaybytes.h"
+#include "tests/imgkit/filled_image.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "tests/imgkit/filled_image.h"
 
 namespace {
 

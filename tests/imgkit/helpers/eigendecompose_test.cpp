@@ -1,12 +1,11 @@
 // Eigenvalues and vectors of 2 x 2 tensor images.
 #include "imgkit/helpers/eigendecompose.h"
+#include "tests/imgkit/filled_image.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
-
-#include "tests/imgkit/filled_image.h"
 
 namespace {
 

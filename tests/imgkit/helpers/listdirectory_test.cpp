@@ -1,5 +1,6 @@
 // File names under a directory, with hidden names, subfolders and links.
 #include "imgkit/helpers/listdirectory.h"
+#include "tests/support/temporary_home.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,8 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-
-#include "tests/support/temporary_home.h"
 
 namespace {
 

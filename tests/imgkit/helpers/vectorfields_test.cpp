@@ -1,12 +1,11 @@
 // Vector fields from float arrays and images, and their in-place smoothing.
+#include "imgkit/helpers/fieldimage.h"
 #include "imgkit/helpers/vectorfields.h"
+#include "tests/imgkit/filled_image.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "imgkit/helpers/fieldimage.h"
-#include "tests/imgkit/filled_image.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Reading and writing image values as floats: conversions, coordinates,
 // float positions and the index checks.
+#include "imgkit/image/createimage.h"
+#include "imgkit/image/image.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
-
-#include "imgkit/image/createimage.h"
-#include "imgkit/image/image.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The storage operations of Image, once for each of the eight element types.
 #include "imgkit/image/image.h"
+#include "tests/support/temporary_home.h"
+#include "tests/imgkit/image_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +13,6 @@
 #include <limits>
 #include <type_traits>
 #include <vector>
-
-#include "tests/imgkit/image_probe.h"
-#include "tests/support/temporary_home.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
 // What ImageBase keeps for every element type: ranges, spacing, the factory,
 // aligned buffers and a geometry that cannot be held.
+#include "imgkit/image/alignedalloc.h"
+#include "imgkit/image/createimage.h"
 #include "imgkit/image/imagebase.h"
+#include "tests/support/captured_streams.h"
+#include "tests/imgkit/image_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
 #include <memory>
-
-#include "imgkit/image/alignedalloc.h"
-#include "imgkit/image/createimage.h"
-#include "tests/imgkit/image_probe.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 

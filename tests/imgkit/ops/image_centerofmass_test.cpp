@@ -1,10 +1,10 @@
 // The value-weighted centre of the first volume.
+#include "tests/support/captured_streams.h"
+#include "tests/imgkit/image_probe.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "tests/imgkit/image_probe.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Reduction by whole factors: box means, the store rule, and the two ways of
 // handing back the result.
+#include "tests/support/captured_streams.h"
+#include "tests/imgkit/image_probe.h"
+#include "tests/imgkit/indexed_image.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "tests/imgkit/image_probe.h"
-#include "tests/imgkit/indexed_image.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 

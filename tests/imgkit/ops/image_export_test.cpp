@@ -1,13 +1,13 @@
 // The first volume, or one slice of one channel, as 8- and 16-bit texture
 // data: scaling through the ranges, padding, and what the exports refuse.
+#include "tests/support/captured_streams.h"
+#include "tests/imgkit/image_probe.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
-
-#include "tests/imgkit/image_probe.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Mirroring, quarter turns and padding to powers of two, on an image whose
 // values name the place they started at.
+#include "tests/support/captured_streams.h"
+#include "tests/imgkit/image_probe.h"
+#include "tests/imgkit/indexed_image.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "tests/imgkit/image_probe.h"
-#include "tests/imgkit/indexed_image.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Trilinear and tricubic interpolation: grid points, the weights, channel
 // order, and every point outside the box they may sample.
+#include "tests/imgkit/image_probe.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "tests/imgkit/image_probe.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Values mirrored in their channel's range, and windowed by channel 0's.
+#include "tests/support/captured_streams.h"
+#include "tests/imgkit/image_probe.h"
+#include "tests/imgkit/indexed_image.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "tests/imgkit/image_probe.h"
-#include "tests/imgkit/indexed_image.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 

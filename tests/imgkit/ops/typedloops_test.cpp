@@ -3,14 +3,14 @@
 // noise in every element type. (The moves of flip and rotate90 compute
 // nothing; a value-by-value copy through floats would even lose the low bits
 // of large 32-bit integers.)
+#include "platform/random.h"
+#include "bench/naive_imgproc.h"
+#include "tests/imgkit/image_probe.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
-
-#include "bench/naive_imgproc.h"
-#include "platform/random.h"
-#include "tests/imgkit/image_probe.h"
 
 namespace {
 

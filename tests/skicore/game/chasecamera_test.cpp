@@ -1,10 +1,9 @@
 #include "skicore/game/chasecamera.h"
+#include "tests/support/captured_streams.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "tests/support/captured_streams.h"
 
 namespace {
 

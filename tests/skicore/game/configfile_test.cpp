@@ -1,4 +1,5 @@
 #include "skicore/game/configfile.h"
+#include "tests/skicore/game/config_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-
-#include "tests/skicore/game/config_settings.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
+#include "skicore/world/lighting.h"
 #include "skicore/game/daynight.h"
 
 #include <gtest/gtest.h>
-
-#include "skicore/world/lighting.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // host, or a server stand-in that a real client joins. It reads and writes
 // the protocol's bytes by the protocol's length table alone (wire_messages.h),
 // never through the classes under test.
+#include "platform/sockets.h"
+#include "tests/support/loopback.h"
+#include "tests/skicore/game/wire_messages.h"
+
 #include <functional>
 #include <optional>
 #include <string>
-
-#include "platform/sockets.h"
-#include "tests/skicore/game/wire_messages.h"
-#include "tests/support/loopback.h"
 
 namespace skicoretest {
 

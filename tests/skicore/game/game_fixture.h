@@ -1,23 +1,23 @@
 #pragma once
 // The game object loaded for a test: a run folder of its own with tiny
 // textures and the bot names, its own home, the test clock and a fixed hour.
+#include "platform/clock.h"
+#include "platform/localtime.h"
+#include "skicore/world/terrain.h"
+#include "skicore/racers/bot.h"
+#include "skicore/racers/player.h"
+#include "skicore/racers/stylepoints.h"
+#include "skicore/game/slopewarden.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/temporary_home.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/clock.h"
-#include "platform/localtime.h"
-#include "skicore/racers/bot.h"
-#include "skicore/racers/player.h"
-#include "skicore/game/slopewarden.h"
-#include "skicore/racers/stylepoints.h"
-#include "skicore/world/terrain.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/game_folder.h"
-#include "tests/support/temporary_home.h"
 
 namespace skicoretest {
 

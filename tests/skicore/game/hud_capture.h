@@ -4,14 +4,14 @@
 // program (include it in one file only), notes every text and sphere with
 // its place, scale and colour, and passes the call on, so pictures still show
 // everything.
+#include "math/color.h"
+
 #include <GL/glut.h>
 #include <dlfcn.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "math/color.h"
 
 namespace hudcapture {
 

@@ -1,15 +1,15 @@
 #pragma once
 // The game object with its menu tree calling it, as the shell sets it up, and
 // choosing entries the way the keys do.
+#include "skicore/ui/menu.h"
+#include "skicore/game/slopewarden.h"
+#include "tests/support/captured_streams.h"
+#include "tests/skicore/game/game_fixture.h"
+
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "skicore/game/slopewarden.h"
-#include "skicore/ui/menu.h"
-#include "tests/skicore/game/game_fixture.h"
-#include "tests/support/captured_streams.h"
 
 namespace skicoretest {
 

@@ -1,8 +1,7 @@
+#include "skicore/game/gameflags.h"
 #include "skicore/game/menureturn.h"
 
 #include <gtest/gtest.h>
-
-#include "skicore/game/gameflags.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // The game object in a network game without sockets: the test stands in for
 // the network manager, adds connections through createPlayer, feeds message
 // blocks to handleMessage and reads what the game queued.
+#include "skicore/racers/remoteplayer.h"
+#include "tests/skicore/game/game_fixture.h"
+#include "tests/skicore/game/wire_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "skicore/racers/remoteplayer.h"
-#include "tests/skicore/game/game_fixture.h"
-#include "tests/skicore/game/wire_messages.h"
 
 namespace skicoretest {
 

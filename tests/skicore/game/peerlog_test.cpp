@@ -1,10 +1,9 @@
+#include "platform/clock.h"
 #include "skicore/game/peerlog.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "platform/clock.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "skicore/game/peermessage.h"
+#include "tests/skicore/game/wire_messages.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "tests/skicore/game/wire_messages.h"
 
 namespace {
 

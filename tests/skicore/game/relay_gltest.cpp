@@ -1,11 +1,11 @@
 // What the host passes on from one client to the others is made afresh from
 // what it took: honest messages go on byte for byte, hostile ones only in
 // their cleaned form, and refused ones not at all. Looks go on once a frame.
-#include <limits>
-#include <optional>
-
 #include "skicore/racers/player.h"
 #include "tests/skicore/game/network_fixture.h"
+
+#include <limits>
+#include <optional>
 
 namespace skicoretest {
 namespace {

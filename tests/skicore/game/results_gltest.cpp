@@ -1,12 +1,12 @@
 // Whose finish time counts: a racer's time is the one of the machine in
 // charge of it, on the host and on a client alike, and only those times make
 // the downhill record and the file that saves it.
+#include "skicore/game/configfile.h"
+#include "tests/skicore/game/network_fixture.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "skicore/game/configfile.h"
-#include "tests/skicore/game/network_fixture.h"
 
 namespace skicoretest {
 namespace {

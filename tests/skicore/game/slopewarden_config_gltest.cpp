@@ -1,3 +1,13 @@
+#include "platform/files.h"
+#include "skicore/racers/avatar.h"
+#include "skicore/racers/player.h"
+#include "skicore/game/configfile.h"
+#include "skicore/game/slopewarden.h"
+#include "skicore/game/windowsize.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/planted_fifo.h"
+#include "tests/support/temporary_home.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,16 +15,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-
-#include "platform/files.h"
-#include "skicore/racers/avatar.h"
-#include "skicore/game/configfile.h"
-#include "skicore/racers/player.h"
-#include "skicore/game/slopewarden.h"
-#include "skicore/game/windowsize.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/planted_fifo.h"
-#include "tests/support/temporary_home.h"
 
 namespace {
 

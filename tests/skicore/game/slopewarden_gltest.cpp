@@ -1,4 +1,18 @@
+#include "platform/clock.h"
+#include "platform/localtime.h"
+#include "skicore/world/lighting.h"
+#include "skicore/world/rock.h"
+#include "skicore/world/terraincells.h"
+#include "skicore/world/tree.h"
+#include "skicore/racers/bot.h"
+#include "skicore/racers/gate.h"
+#include "skicore/racers/player.h"
+#include "skicore/racers/stylepoints.h"
 #include "skicore/game/slopewarden.h"
+#include "skicore/game/windowsize.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/temporary_home.h"
+#include "tests/skicore/game/game_fixture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -8,21 +22,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/clock.h"
-#include "platform/localtime.h"
-#include "skicore/racers/bot.h"
-#include "skicore/racers/gate.h"
-#include "skicore/world/lighting.h"
-#include "skicore/racers/player.h"
-#include "skicore/world/rock.h"
-#include "skicore/racers/stylepoints.h"
-#include "skicore/world/terraincells.h"
-#include "skicore/world/tree.h"
-#include "skicore/game/windowsize.h"
-#include "tests/skicore/game/game_fixture.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/temporary_home.h"
 
 namespace {
 

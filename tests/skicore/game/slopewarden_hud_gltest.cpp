@@ -1,3 +1,18 @@
+#include "platform/clock.h"
+#include "platform/localtime.h"
+#include "skicore/world/lighting.h"
+#include "skicore/racers/bot.h"
+#include "skicore/racers/gate.h"
+#include "skicore/racers/localplayer.h"
+#include "skicore/racers/player.h"
+#include "skicore/racers/stylepoints.h"
+#include "skicore/game/slopewarden.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/temporary_home.h"
+#include "tests/skicore/game/hud_capture.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -6,21 +21,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/clock.h"
-#include "platform/localtime.h"
-#include "skicore/racers/bot.h"
-#include "skicore/racers/gate.h"
-#include "skicore/world/lighting.h"
-#include "skicore/racers/localplayer.h"
-#include "skicore/racers/player.h"
-#include "skicore/game/slopewarden.h"
-#include "skicore/racers/stylepoints.h"
-#include "tests/skicore/game/hud_capture.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/game_folder.h"
-#include "tests/support/gl_window.h"
-#include "tests/support/temporary_home.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
+#include "skicore/ui/menuitem.h"
+#include "tests/skicore/racers/racer_fixture.h"
+#include "tests/skicore/game/game_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "skicore/ui/menuitem.h"
-#include "tests/skicore/game/game_fixture.h"
-#include "tests/skicore/racers/racer_fixture.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // A real game object and its network manager over loopback, with a fake
 // peer at the other end: as a client joining the game, and as the server
 // that the game joins. Ports are the kernel's; every loop is bounded.
-#include <fstream>
-#include <memory>
-
 #include "net/networkmanager.h"
 #include "skicore/game/configfile.h"
 #include "tests/skicore/game/fake_peer.h"
 #include "tests/skicore/game/network_fixture.h"
+
+#include <fstream>
+#include <memory>
 
 namespace skicoretest {
 namespace {

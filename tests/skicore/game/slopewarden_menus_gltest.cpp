@@ -1,3 +1,16 @@
+#include "platform/localtime.h"
+#include "skicore/racers/avatar.h"
+#include "skicore/racers/player.h"
+#include "skicore/ui/creditsmenu.h"
+#include "skicore/ui/menu.h"
+#include "skicore/game/slopewarden.h"
+#include "skicore/game/windowsize.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
+#include "tests/skicore/ui/menu_picture.h"
+#include "tests/skicore/game/menu_game_fixture.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -5,19 +18,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "platform/localtime.h"
-#include "skicore/racers/avatar.h"
-#include "skicore/ui/creditsmenu.h"
-#include "skicore/ui/menu.h"
-#include "skicore/racers/player.h"
-#include "skicore/game/slopewarden.h"
-#include "skicore/game/windowsize.h"
-#include "tests/skicore/game/menu_game_fixture.h"
-#include "tests/skicore/ui/menu_picture.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/gl_window.h"
-#include "tests/support/picture_reference.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Messages fed straight to the game object in its three roles: the host, a
 // client that does not know its number yet, and a client with number 2.
-#include <memory>
-
 #include "skicore/world/rock.h"
 #include "tests/skicore/game/network_fixture.h"
+
+#include <memory>
 
 namespace skicoretest {
 namespace {

@@ -1,12 +1,12 @@
 // Messages no honest peer sends, fed to the game in every role: none may
 // crash it, hang it, break its lists or let one client act for another.
+#include "tests/skicore/game/network_fixture.h"
+
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <random>
-
-#include "tests/skicore/game/network_fixture.h"
 
 namespace skicoretest {
 namespace {

@@ -1,19 +1,19 @@
 // The entries of "Netzwerkspiel", "Teilnehmen" and the lobby. They only set
 // flags, so no socket is opened here.
+#include "platform/adapters.h"
+#include "skicore/racers/remoteplayer.h"
+#include "skicore/ui/lobby.h"
+#include "skicore/game/addresslisting.h"
+#include "skicore/game/slopewarden.h"
+#include "tests/support/captured_streams.h"
+#include "tests/skicore/game/menu_game_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/adapters.h"
-#include "skicore/game/addresslisting.h"
-#include "skicore/game/slopewarden.h"
-#include "skicore/racers/remoteplayer.h"
-#include "skicore/ui/lobby.h"
-#include "tests/skicore/game/menu_game_fixture.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 

@@ -1,3 +1,13 @@
+#include "skicore/world/lighting.h"
+#include "skicore/world/rock.h"
+#include "skicore/world/tree.h"
+#include "skicore/racers/gate.h"
+#include "skicore/game/chasecamera.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
+#include "tests/skicore/racers/racer_fixture.h"
+#include "tests/skicore/game/game_fixture.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -7,16 +17,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "skicore/game/chasecamera.h"
-#include "skicore/racers/gate.h"
-#include "skicore/world/lighting.h"
-#include "skicore/world/rock.h"
-#include "skicore/world/tree.h"
-#include "tests/skicore/game/game_fixture.h"
-#include "tests/skicore/racers/racer_fixture.h"
-#include "tests/support/gl_window.h"
-#include "tests/support/picture_reference.h"
 
 namespace {
 

@@ -1,3 +1,16 @@
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "skicore/world/rock.h"
+#include "skicore/world/terrain.h"
+#include "skicore/racers/gate.h"
+#include "skicore/racers/player.h"
+#include "skicore/game/chasecamera.h"
+#include "skicore/game/slopewarden.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
+#include "tests/skicore/game/game_fixture.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -7,19 +20,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "platform/clock.h"
-#include "platform/random.h"
-#include "skicore/game/chasecamera.h"
-#include "skicore/racers/gate.h"
-#include "skicore/racers/player.h"
-#include "skicore/world/rock.h"
-#include "skicore/game/slopewarden.h"
-#include "skicore/world/terrain.h"
-#include "tests/skicore/game/game_fixture.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/gl_window.h"
-#include "tests/support/picture_reference.h"
 
 namespace {
 

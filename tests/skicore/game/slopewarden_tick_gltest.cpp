@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "net/networkowner.h"
 #include "skicore/game/slopewarden.h"
 #include "tests/skicore/game/game_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

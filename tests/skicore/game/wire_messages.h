@@ -1,13 +1,13 @@
 #pragma once
 // Messages of the LAN protocol written byte by byte from its tables, not with
 // the packet classes: what an honest or a hostile peer puts on the wire.
+#include "math/color.h"
+#include "math/vector3.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "math/color.h"
-#include "math/vector3.h"
 
 namespace wiretest {
 

@@ -1,4 +1,10 @@
+#include "platform/random.h"
 #include "skicore/racers/avatar.h"
+#include "skicore/racers/boarder.h"
+#include "skicore/racers/carver.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -8,13 +14,6 @@
 #include <type_traits>
 
 #include <algorithm>
-
-#include "platform/random.h"
-#include "skicore/racers/boarder.h"
-#include "skicore/racers/carver.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/gl_window.h"
-#include "tests/support/picture_reference.h"
 
 namespace {
 

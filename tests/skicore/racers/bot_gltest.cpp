@@ -1,4 +1,10 @@
+#include "platform/random.h"
 #include "skicore/racers/bot.h"
+#include "skicore/racers/botnames.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/temporary_home.h"
+#include "tests/skicore/racers/racer_fixture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -6,13 +12,6 @@
 
 #include <filesystem>
 #include <fstream>
-
-#include "platform/random.h"
-#include "skicore/racers/botnames.h"
-#include "tests/skicore/racers/racer_fixture.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/gl_window.h"
-#include "tests/support/temporary_home.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 #include "skicore/racers/botnames.h"
+#include "skicore/racers/printablename.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/planted_fifo.h"
+#include "tests/support/temporary_home.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
-
-#include "skicore/racers/printablename.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/planted_fifo.h"
-#include "tests/support/temporary_home.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 #include "skicore/racers/gate.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/gl_window.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -10,9 +12,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "tests/support/captured_streams.h"
-#include "tests/support/gl_window.h"
 
 namespace {
 

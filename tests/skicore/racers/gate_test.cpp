@@ -1,4 +1,5 @@
 #include "skicore/racers/gate.h"
+#include "tests/support/captured_streams.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "tests/support/captured_streams.h"
 
 // No GL context here: every list request fails, so each gate prints the
 // no-list message. The console is captured to keep the run readable, and the

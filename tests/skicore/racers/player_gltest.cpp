@@ -1,4 +1,8 @@
+#include "skicore/racers/boarder.h"
+#include "skicore/racers/carver.h"
 #include "skicore/racers/player.h"
+#include "tests/support/captured_streams.h"
+#include "tests/skicore/racers/racer_fixture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -6,11 +10,6 @@
 #include <cmath>
 #include <memory>
 #include <type_traits>
-
-#include "skicore/racers/boarder.h"
-#include "skicore/racers/carver.h"
-#include "tests/skicore/racers/racer_fixture.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 

@@ -1,5 +1,14 @@
 // Racers on the real mountain: the physics fed by the terrain's own queries,
 // as the simulation step feeds them every frame.
+#include "platform/random.h"
+#include "skicore/world/terrain.h"
+#include "skicore/racers/bot.h"
+#include "skicore/racers/localplayer.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/gl_window.h"
+#include "tests/skicore/racers/racer_fixture.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -10,15 +19,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/random.h"
-#include "skicore/racers/bot.h"
-#include "skicore/racers/localplayer.h"
-#include "skicore/world/terrain.h"
-#include "tests/skicore/racers/racer_fixture.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/game_folder.h"
-#include "tests/support/gl_window.h"
 
 namespace {
 

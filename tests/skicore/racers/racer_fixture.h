@@ -1,8 +1,8 @@
 #pragma once
-#include <cmath>
-
 #include "math/vector3.h"
 #include "skicore/racers/localplayer.h"
+
+#include <cmath>
 
 namespace racertest {
 

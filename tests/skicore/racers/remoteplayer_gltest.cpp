@@ -1,13 +1,13 @@
+#include "skicore/racers/remoteplayer.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/gl_window.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "skicore/racers/remoteplayer.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/gl_window.h"
 
 namespace {
 

@@ -1,4 +1,11 @@
+#include "imgkit/files/bmpimage.h"
 #include "skicore/ui/creditsmenu.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
+#include "tests/skicore/world/gl_probe.h"
+#include "tests/skicore/ui/menu_picture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -13,14 +20,6 @@
 #include <tuple>
 #include <utility>
 #include <vector>
-
-#include "imgkit/files/bmpimage.h"
-#include "tests/skicore/world/gl_probe.h"
-#include "tests/skicore/ui/menu_picture.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/game_folder.h"
-#include "tests/support/gl_window.h"
-#include "tests/support/picture_reference.h"
 
 namespace {
 

@@ -1,3 +1,11 @@
+#include "skicore/racers/bot.h"
+#include "skicore/racers/localplayer.h"
+#include "skicore/racers/remoteplayer.h"
+#include "skicore/ui/lobby.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/gl_window.h"
+#include "tests/skicore/ui/menu_picture.h"
+
 #include <GL/gl.h>
 #include <GL/glut.h>
 #include <gtest/gtest.h>
@@ -5,14 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "skicore/racers/bot.h"
-#include "skicore/racers/localplayer.h"
-#include "skicore/racers/remoteplayer.h"
-#include "skicore/ui/lobby.h"
-#include "tests/skicore/ui/menu_picture.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/gl_window.h"
 
 namespace {
 

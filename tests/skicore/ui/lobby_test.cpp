@@ -1,11 +1,10 @@
+#include "skicore/racers/player.h"
 #include "skicore/ui/lobby.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "skicore/racers/player.h"
 
 namespace {
 

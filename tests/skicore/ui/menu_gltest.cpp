@@ -1,4 +1,6 @@
 #include "skicore/ui/menu.h"
+#include "tests/support/gl_window.h"
+#include "tests/skicore/ui/menu_picture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -9,9 +11,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "tests/skicore/ui/menu_picture.h"
-#include "tests/support/gl_window.h"
 
 namespace {
 

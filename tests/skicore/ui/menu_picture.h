@@ -1,6 +1,10 @@
 #pragma once
 // Reading menu texts back from the screen, for the menu GL tests: where an
 // eye-space point lands and which pixels of a text line are lit, in which colour.
+#include "math/color.h"
+#include "skicore/ui/menu.h"
+#include "tests/support/gl_window.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -9,10 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include "math/color.h"
-#include "skicore/ui/menu.h"
-#include "tests/support/gl_window.h"
 
 namespace skicoretest {
 

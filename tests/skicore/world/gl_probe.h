@@ -1,13 +1,13 @@
 #pragma once
 // Reading back what OpenGL was given, for the skicore GL tests.
+#include "math/vector3.h"
+#include "tests/support/gl_window.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <array>
 #include <vector>
-
-#include "math/vector3.h"
-#include "tests/support/gl_window.h"
 
 namespace skicoretest {
 

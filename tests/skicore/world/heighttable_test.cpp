@@ -1,12 +1,11 @@
 #include "skicore/world/heighttable.h"
+#include "skicore/world/terraincells.h"
+#include "skicore/world/terrainvertices.h"
+#include "tests/skicore/world/terrain_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "skicore/world/terraincells.h"
-#include "skicore/world/terrainvertices.h"
-#include "tests/skicore/world/terrain_fixtures.h"
 
 namespace {
 

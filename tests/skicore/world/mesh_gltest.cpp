@@ -1,11 +1,10 @@
 #include "skicore/world/mesh.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/gl_window.h"
+#include "tests/skicore/world/gl_probe.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-
-#include "tests/skicore/world/gl_probe.h"
-#include "tests/support/game_folder.h"
-#include "tests/support/gl_window.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "skicore/world/mesh.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "tests/support/captured_streams.h"
-#include "tests/support/game_folder.h"
 
 namespace {
 

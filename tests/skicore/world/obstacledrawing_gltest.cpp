@@ -1,4 +1,10 @@
 #include "skicore/world/obstacledrawing.h"
+#include "skicore/world/rock.h"
+#include "skicore/world/tree.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/gl_window.h"
+#include "tests/skicore/world/gl_probe.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -6,13 +12,6 @@
 #include <array>
 #include <memory>
 #include <vector>
-
-#include "skicore/world/rock.h"
-#include "skicore/world/tree.h"
-#include "tests/skicore/world/gl_probe.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/game_folder.h"
-#include "tests/support/gl_window.h"
 
 namespace {
 

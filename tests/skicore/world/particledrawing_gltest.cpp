@@ -1,13 +1,12 @@
 #include "skicore/world/particledrawing.h"
+#include "tests/support/gl_window.h"
+#include "tests/skicore/world/gl_probe.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
-
-#include "tests/skicore/world/gl_probe.h"
-#include "tests/support/gl_window.h"
 
 namespace {
 

@@ -1,18 +1,17 @@
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "skicore/world/heighttable.h"
 #include "skicore/world/particleemitter.h"
+#include "skicore/world/terrain.h"
+#include "skicore/world/terrainvertices.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
-
-#include "platform/clock.h"
-#include "platform/random.h"
-#include "skicore/world/heighttable.h"
-#include "skicore/world/terrain.h"
-#include "skicore/world/terrainvertices.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/game_folder.h"
 
 namespace {
 

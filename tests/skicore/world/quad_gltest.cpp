@@ -1,9 +1,8 @@
 #include "skicore/world/quad.h"
+#include "tests/skicore/world/gl_probe.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-
-#include "tests/skicore/world/gl_probe.h"
 
 namespace {
 

@@ -1,3 +1,12 @@
+#include "platform/random.h"
+#include "skicore/world/rock.h"
+#include "skicore/world/tree.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
+#include "tests/skicore/world/gl_probe.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -6,15 +15,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/random.h"
-#include "skicore/world/rock.h"
-#include "skicore/world/tree.h"
-#include "tests/skicore/world/gl_probe.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/game_folder.h"
-#include "tests/support/gl_window.h"
-#include "tests/support/picture_reference.h"
 
 namespace {
 

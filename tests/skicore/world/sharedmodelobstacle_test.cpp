@@ -1,13 +1,13 @@
+#include "platform/random.h"
+#include "skicore/world/rock.h"
+#include "skicore/world/tree.h"
+#include "tests/support/captured_streams.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/random.h"
-#include "skicore/world/rock.h"
-#include "skicore/world/tree.h"
-#include "tests/support/captured_streams.h"
 
 // No GL context here: every list request fails, so a first instance prints the
 // no-list message and builds nothing (a tree then draws no cone turns). The

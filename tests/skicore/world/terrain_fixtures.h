@@ -1,14 +1,14 @@
 #pragma once
 // Shared by the skicore tests: synthetic height tables.
+#include "skicore/world/heighttable.h"
+#include "skicore/world/terraincells.h"
+#include "skicore/world/terrainvertices.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "skicore/world/heighttable.h"
-#include "skicore/world/terraincells.h"
-#include "skicore/world/terrainvertices.h"
 
 namespace skicoretest {
 

@@ -1,4 +1,11 @@
+#include "imgkit/files/bmpimage.h"
 #include "skicore/world/terrain.h"
+#include "skicore/world/terrainvertices.h"
+#include "tests/support/captured_streams.h"
+#include "tests/support/game_folder.h"
+#include "tests/support/gl_window.h"
+#include "tests/support/picture_reference.h"
+#include "tests/skicore/world/gl_probe.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -10,14 +17,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "imgkit/files/bmpimage.h"
-#include "skicore/world/terrainvertices.h"
-#include "tests/skicore/world/gl_probe.h"
-#include "tests/support/captured_streams.h"
-#include "tests/support/game_folder.h"
-#include "tests/support/gl_window.h"
-#include "tests/support/picture_reference.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
+#include "skicore/world/quad.h"
+#include "skicore/world/terrain.h"
 #include "skicore/world/terraincells.h"
+#include "tests/skicore/world/terrain_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "skicore/world/quad.h"
-#include "skicore/world/terrain.h"
-#include "tests/skicore/world/terrain_fixtures.h"
 
 namespace {
 

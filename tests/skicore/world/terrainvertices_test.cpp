@@ -1,10 +1,9 @@
 #include "skicore/world/terrainvertices.h"
+#include "tests/skicore/world/terrain_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "tests/skicore/world/terrain_fixtures.h"
 
 namespace {
 

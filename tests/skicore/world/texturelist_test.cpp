@@ -1,9 +1,8 @@
+#include "imgkit/files/bmpimage.h"
 #include "skicore/world/texturelist.h"
+#include "tests/support/game_folder.h"
 
 #include <gtest/gtest.h>
-
-#include "imgkit/files/bmpimage.h"
-#include "tests/support/game_folder.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
+#include "imgkit/files/bmpimage.h"
 #include "skicore/world/textureobject.h"
+#include "tests/skicore/world/gl_probe.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
-
-#include "imgkit/files/bmpimage.h"
-#include "tests/skicore/world/gl_probe.h"
 
 namespace {
 

@@ -1,4 +1,7 @@
+#include "imgkit/files/bmpimage.h"
 #include "skicore/world/textureupload.h"
+#include "tests/support/captured_streams.h"
+#include "tests/skicore/world/gl_probe.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -6,10 +9,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-
-#include "imgkit/files/bmpimage.h"
-#include "tests/skicore/world/gl_probe.h"
-#include "tests/support/captured_streams.h"
 
 namespace {
 
