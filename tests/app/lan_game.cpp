@@ -270,11 +270,13 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
         << guest->game.output();
   }
   // "Bot erstellen", then the discipline: downhill. The clients hear of both.
-  size_t before = first.game.output().size();
+  std::vector<size_t> before;
+  for (Machine* guest : guests) before.push_back(guest->game.output().size());
   type(host, {XK_Down, XK_Down, XK_Return});
   ASSERT_TRUE(waitFor(host, "Neuer KI-Spieler", kStepTimeout));
   type(host, {XK_Down, XK_Return, XK_Up, XK_Up, XK_Up});
-  for (Machine* guest : guests) ASSERT_TRUE(waitFor(*guest, "prot: K", kStepTimeout, before)) << guest->name;
+  for (size_t i = 0; i < guests.size(); ++i)
+    ASSERT_TRUE(waitFor(*guests[i], "prot: K", kStepTimeout, before[i])) << guests[i]->name;
 
   std::vector<size_t> raceStart;
   for (auto& machine : machines) raceStart.push_back(machine->game.output().size());
