@@ -55,6 +55,19 @@ class LoopbackTest : public NetworkGameTest {
     return peer;
   }
 
+  // Hosting with two clients joined, each past its join burst; the first has
+  // heard of the second.
+  void hostTwoClients(FakePeer& first, FakePeer& second) {
+    hostOnAnyPort();
+    first = joinAsPeer();
+    ASSERT_TRUE(first.expect('G', pumper(), kMaxPumps));
+    first.lettersUntilQuiet(pumper(), 5);
+    second = joinAsPeer();
+    ASSERT_TRUE(second.expect('G', pumper(), kMaxPumps));
+    second.lettersUntilQuiet(pumper(), 5);
+    EXPECT_EQ(first.lettersUntilQuiet(pumper(), 5), "I");
+  }
+
   // The game as a client in its lobby, connecting to a stand-in server on a
   // port the kernel picked; the server's end of the connection, or none when
   // the game did not connect.
@@ -208,14 +221,10 @@ TEST_F(LoopbackTest, AClientWithAnOldVersionIsToldSoAndLetGo) {
 // Two clients: what one says about itself reaches the other byte for byte,
 // and not itself.
 TEST_F(LoopbackTest, TheHostPassesAClientsStateToTheOthers) {
-  hostOnAnyPort();
-  FakePeer first = joinAsPeer();
-  ASSERT_TRUE(first.expect('G', pumper(), kMaxPumps));
-  first.lettersUntilQuiet(pumper(), 5);
-  FakePeer second = joinAsPeer();
-  ASSERT_TRUE(second.expect('G', pumper(), kMaxPumps));
-  second.lettersUntilQuiet(pumper(), 5);
-  EXPECT_EQ(first.lettersUntilQuiet(pumper(), 5), "I");
+  FakePeer first;
+  FakePeer second;
+  hostTwoClients(first, second);
+  if (HasFatalFailure()) return;
 
   const Bytes move = position(2, Vector3(4.0f, -30.0f, 8.0f));
   second.send(move);
@@ -284,14 +293,10 @@ TEST_F(LoopbackTest, AClientTakesItsHostsOwnFinishTimeForTheRecord) {
 // More style points than the host takes from one connection in a frame: they
 // are applied over the next frames, in order, and every one is passed on.
 TEST_F(LoopbackTest, AFloodingClientsMessagesAreAllAppliedInLaterFrames) {
-  hostOnAnyPort();
-  FakePeer first = joinAsPeer();
-  ASSERT_TRUE(first.expect('G', pumper(), kMaxPumps));
-  first.lettersUntilQuiet(pumper(), 5);
-  FakePeer second = joinAsPeer();
-  ASSERT_TRUE(second.expect('G', pumper(), kMaxPumps));
-  second.lettersUntilQuiet(pumper(), 5);
-  EXPECT_EQ(first.lettersUntilQuiet(pumper(), 5), "I");
+  FakePeer first;
+  FakePeer second;
+  hostTwoClients(first, second);
+  if (HasFatalFailure()) return;
 
   constexpr int32_t kCount = 2 * NetworkManager::kMessagesPerFrame + 88;
   Bytes flood;
