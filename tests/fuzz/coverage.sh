@@ -10,14 +10,15 @@ shift 3
 # The sources each target drives.
 readers() {
   case $1 in
-    bmpimage)   echo imgkit/bmpimage_read.cpp imgkit/bmpheader.cpp imgkit/bmpimage_write.cpp ;;
-    metaimage)  echo imgkit/loadimage.cpp imgkit/savemetaimage.cpp imgkit/metaimagetypes.cpp ;;
+    bmpimage)   echo imgkit/files/bmpimage_read.cpp imgkit/files/bmpheader.cpp imgkit/files/bmpimage_write.cpp ;;
+    metaimage)  echo imgkit/files/loadimage.cpp imgkit/files/savemetaimage.cpp imgkit/files/metaimagetypes.cpp ;;
     configfile) echo skicore/game/configfile.cpp ;;
     botnames)   echo skicore/racers/botnames.cpp ;;
     packetstream) echo net/packetbuffer.cpp net/packetsizes.cpp ;;
     peermessage)  echo skicore/game/peermessage.cpp net/packets.cpp net/packet.cpp net/packetsizes.cpp ;;
     slopewarden)  echo skicore/game/slopewarden_messages.cpp skicore/game/slopewarden_membership.cpp \
-                       skicore/game/peermessage.cpp ;;
+                       skicore/game/slopewarden_results.cpp skicore/game/peermessage.cpp \
+                       skicore/game/relayedpacket.cpp skicore/game/peerlog.cpp ;;
     *) echo "coverage.sh: no reader named for target $1" >&2; exit 1 ;;
   esac
 }
@@ -34,6 +35,9 @@ for target in "$@"; do
   llvm-profdata merge -sparse -o "$profile.profdata" "$profile.profraw"
   echo "== $target: $(tail -n 1 "$profile.log")"
   files=$(readers "$target")
+  for file in $files; do
+    [ -f "$file" ] || { echo "coverage.sh: $target reads $file, which is not there" >&2; exit 1; }
+  done
   # shellcheck disable=SC2086
   llvm-cov report "$program" -instr-profile="$profile.profdata" -show-region-summary=false \
     -show-branch-summary=false $files
