@@ -4,6 +4,7 @@
 #include "math/vector3.h"
 #include "net/packets.h"
 #include "net/playerinfopacket.h"
+#include "net/protocol.h"
 #include "skicore/game/makepacket.h"
 
 #include <cmath>
@@ -22,6 +23,14 @@ Bytes bytesOf(int32_t playerNum, Fields... fields) {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
+// A letter with a length but no class: the header's low byte 1, the rest zero.
+Bytes classlessMessage(char letter) {
+  Bytes bytes(1 + protocol::messageLength(letter), 0);
+  bytes[0] = static_cast<uint8_t>(letter);
+  bytes[1] = 1;
+  return bytes;
+}
+
 std::vector<NamedBytes> goodMessages() {
   const Color red(0.9f, 0.1f, 0.1f);
   const Color skin(1.0f, 0.8f, 0.7f);
@@ -31,7 +40,7 @@ std::vector<NamedBytes> goodMessages() {
       {"c-collision-player", bytesOf<CollisionPacket>(1, 3, uint8_t{1})},
       {"c-collision-obstacle", bytesOf<CollisionPacket>(1, 17, uint8_t{4})},
       {"d-race-start", bytesOf<RaceStartPacket>(0, 123456, 0.25f)},
-      {"e-no-class", Bytes{'E', 1, 0, 0, 0, 0, 0, 0, 0}},
+      {"e-no-class", classlessMessage('E')},
       {"f-player-info", bytesOf<PlayerInfoPacket>(2, std::string("Anna"), 1, red, skin, red, red, red, red)},
       {"f-player-info-long-name",
        bytesOf<PlayerInfoPacket>(3, std::string(30, 'x'), 0, skin, skin, skin, skin, skin, skin)},
