@@ -76,7 +76,9 @@ bool isInBox(Vector3 v) {
          isWithin(v.z, -kPositionLimit, kPositionLimit);
 }
 
-bool isUnit(Vector3 v) { return std::fabs(v.length() - 1.0f) < 1e-5f; }
+// Unit length to a thousandth, as the header says, give or take the rounding
+// of a length taken in float rather than double.
+bool isUnit(Vector3 v) { return std::fabs(v.length() - 1.0f) <= 1.0e-3f + 1.0e-6f; }
 
 bool isColor(Color c) { return isWithin(c.r, 0.0f, 1.0f) && isWithin(c.g, 0.0f, 1.0f) && isWithin(c.b, 0.0f, 1.0f); }
 
