@@ -11,6 +11,7 @@
 #include "skicore/ui/hudranking.h"
 #include "skicore/game/hudtext.h"
 #include "skicore/game/hudviews.h"
+#include "skicore/game/racerules.h"
 #include "skicore/game/slopewarden.h"
 
 #include <GL/glut.h>
@@ -82,7 +83,6 @@ const HeightColour kBestHeightColours[] = {
 constexpr Place kCompassCentre{1.4f, 0.1f};
 constexpr float kCompassRadius = 0.2f;
 
-constexpr float kFreestyleSeconds = 90.0f;
 const Color kNegativeAirPointsColour(0.8f, 0.0f, 0.0f);
 
 constexpr float kRankingX = 2.0f;

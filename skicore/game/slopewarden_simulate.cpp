@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float kFreestyleSeconds = 90.0f;
-
 constexpr float kFullJumpCharge = 0.95f;
 constexpr int kFullJumpBonus = 100;
 constexpr float kCrashedLandingSpeed = 0.1f;
