@@ -38,8 +38,6 @@ constexpr double kMillisecondsPerSecond = 1000.0;
 
 constexpr const char* kMissingFileName = "Spieler";
 constexpr const char* kDefaultServerAddress = "127.0.0.1";
-constexpr const char* kNoRecordHolder = "Niemand";
-constexpr double kNoTimeRecord = 180.0;
 
 enum class Field { kComment, kFigure, kName, kColor, kWidth, kHeight, kAddress, kCamera, kPoints, kTime };
 
@@ -288,9 +286,9 @@ void applyMissingFileDefaults(ConfigData& settings) {
   settings.name = kMissingFileName;
   settings.serverAddress = kDefaultServerAddress;
   settings.cameraMode = chasecamera::kHeadCam;
-  settings.records[ConfigData::kFreestyle] = {0.0, kNoRecordHolder};
-  settings.records[ConfigData::kDownhill] = {kNoTimeRecord, kNoRecordHolder};
-  settings.records[ConfigData::kSlalom] = {kNoTimeRecord, kNoRecordHolder};
+  settings.records[ConfigData::kFreestyle] = noPointsRecord();
+  settings.records[ConfigData::kDownhill] = noTimeRecord();
+  settings.records[ConfigData::kSlalom] = noTimeRecord();
 }
 
 std::string scrambleName(const std::string& name) {

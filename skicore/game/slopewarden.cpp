@@ -23,8 +23,6 @@ namespace {
 constexpr char kLocalPlayerName[] = "Player";
 constexpr float kFigureSegments = 10.0f;
 constexpr char kDefaultServerAddress[] = "127.0.0.1";
-constexpr char kNoRecordHolder[] = "Niemand";
-constexpr double kNoTimeRecord = 180.0;
 
 constexpr float kSnowDensity = 0.1f;
 const Vector3 kEmitHeight(0.0f, 20.0f, 0.0f);
@@ -48,9 +46,9 @@ SlopeWarden::SlopeWarden() {
   setCameraMode(chasecamera::kHeadCam);
 
   serverAddress = kDefaultServerAddress;
-  freestyleRecord = {0.0, kNoRecordHolder};
-  downhillRecord = {kNoTimeRecord, kNoRecordHolder};
-  slalomRecord = {kNoTimeRecord, kNoRecordHolder};
+  freestyleRecord = noPointsRecord();
+  downhillRecord = noTimeRecord();
+  slalomRecord = noTimeRecord();
 
   shell::setWindowSize(shell::kDefaultWindowSize.width, shell::kDefaultWindowSize.height);
   loadConfig();

@@ -53,8 +53,6 @@ enum HighscoreEntryIndex : unsigned { kFreestyleLine = 0, kDownhillLine, kSlalom
 enum ClearHighscoreEntry : unsigned { kClearConfirmed = 1 };
 enum QuitEntry : unsigned { kQuitNo = 0, kQuitYes };
 
-constexpr const char* kNoRecordHolder = "Niemand";
-constexpr double kNoTimeRecord = 180.0;
 constexpr int kQuitExitCode = 0;
 
 const char* figureLabel(const Player& player) {
@@ -271,9 +269,9 @@ void SlopeWarden::chooseHighscoreEntry(Menu* menu, unsigned index) {
 
 void SlopeWarden::chooseClearHighscoreEntry(Menu* menu, unsigned index) {
   if (index == kClearConfirmed) {
-    freestyleRecord = {0.0, kNoRecordHolder};
-    downhillRecord = {kNoTimeRecord, kNoRecordHolder};
-    slalomRecord = {kNoTimeRecord, kNoRecordHolder};
+    freestyleRecord = noPointsRecord();
+    downhillRecord = noTimeRecord();
+    slalomRecord = noTimeRecord();
     configDirty = true;
     saveConfig();
   }
