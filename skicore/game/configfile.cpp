@@ -37,7 +37,6 @@ constexpr double kMillisecondSlack = 1e-6;
 constexpr double kMillisecondsPerSecond = 1000.0;
 
 constexpr const char* kMissingFileName = "Spieler";
-constexpr const char* kDefaultServerAddress = "127.0.0.1";
 
 enum class Field { kComment, kFigure, kName, kColor, kWidth, kHeight, kAddress, kCamera, kPoints, kTime };
 

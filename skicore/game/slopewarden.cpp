@@ -9,6 +9,7 @@
 #include "skicore/racers/localplayer.h"
 #include "skicore/racers/stylepoints.h"
 #include "skicore/game/chasecamera.h"
+#include "skicore/game/configfile.h"
 #include "skicore/game/daynight.h"
 #include "skicore/game/menureturn.h"
 #include "skicore/game/windowsize.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr char kLocalPlayerName[] = "Player";
 constexpr float kFigureSegments = 10.0f;
-constexpr char kDefaultServerAddress[] = "127.0.0.1";
 
 constexpr float kSnowDensity = 0.1f;
 const Vector3 kEmitHeight(0.0f, 20.0f, 0.0f);
@@ -45,7 +45,7 @@ SlopeWarden::SlopeWarden() {
 
   setCameraMode(chasecamera::kHeadCam);
 
-  serverAddress = kDefaultServerAddress;
+  serverAddress = configfile::kDefaultServerAddress;
   freestyleRecord = noPointsRecord();
   downhillRecord = noTimeRecord();
   slalomRecord = noTimeRecord();
