@@ -36,8 +36,6 @@ constexpr uint32_t kScoreKey = 0x2F6B93D5u;
 constexpr double kMillisecondSlack = 1e-6;
 constexpr double kMillisecondsPerSecond = 1000.0;
 
-constexpr const char* kMissingFileName = "Spieler";
-
 enum class Field { kComment, kFigure, kName, kColor, kWidth, kHeight, kAddress, kCamera, kPoints, kTime };
 
 // The file as written, line by line; reading finds its keys here. slot is the
@@ -282,7 +280,7 @@ std::string write(const ConfigData& settings) {
 }
 
 void applyMissingFileDefaults(ConfigData& settings) {
-  settings.name = kMissingFileName;
+  settings.name = kDefaultPlayerName;
   settings.serverAddress = kDefaultServerAddress;
   settings.cameraMode = chasecamera::kHeadCam;
   settings.records[ConfigData::kFreestyle] = noPointsRecord();

@@ -18,7 +18,7 @@ struct Rule {
   bool isEmptyTextReplaced;
 };
 
-inline constexpr Rule kNameRule{"Name: ", configfile::kMaxNameLength, "Spieler", true};
+inline constexpr Rule kNameRule{"Name: ", configfile::kMaxNameLength, configfile::kDefaultPlayerName, true};
 inline constexpr Rule kServerAddressRule{"IP-Adresse: ", configfile::kMaxAddressLength,
                                           configfile::kDefaultServerAddress, false};
 
