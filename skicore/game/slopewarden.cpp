@@ -22,7 +22,6 @@
 namespace {
 
 constexpr char kLocalPlayerName[] = "Player";
-constexpr float kFigureSegments = 10.0f;
 
 constexpr float kSnowDensity = 0.1f;
 const Vector3 kEmitHeight(0.0f, 20.0f, 0.0f);

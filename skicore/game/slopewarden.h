@@ -65,6 +65,8 @@ class SlopeWarden : public NetworkOwner {
   void addWorldOffset(float x, float y, float z);
 
   // Race: set-up (slopewarden_race.cpp) and the step (slopewarden_simulate.cpp).
+  // The slices of every racer figure the game creates (its own, bots, remote players).
+  static constexpr float kFigureSegments = 10.0f;
   // Does nothing unless the menu is shown.
   void startRace();
   // Every racer on the start circle, facing outwards; a negative angle

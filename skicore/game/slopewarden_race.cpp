@@ -22,7 +22,6 @@ constexpr float kPi = 3.1415927f;
 constexpr float kCountdownSeconds = 5.0f;
 constexpr unsigned kObstaclesPerRace = 100;
 constexpr unsigned kBotsPerRace = 5;
-constexpr float kFigureSegments = 10.0f;
 
 // The obstacle area, and the bands along the axes through the summit that
 // stay free.
