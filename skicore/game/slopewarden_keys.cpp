@@ -6,6 +6,7 @@
 #include "platform/memory.h"
 #include "skicore/world/terrain.h"
 #include "skicore/racers/player.h"
+#include "skicore/game/chasecamera.h"
 #include "skicore/game/networkgame.h"
 #include "skicore/game/textentry.h"
 
@@ -31,10 +32,6 @@ constexpr int kEnter = 13;
 constexpr int kCtrlV = 22;
 constexpr int kEscape = 27;
 
-constexpr int kEyeCam = 1;
-constexpr int kHeadCam = 2;
-constexpr int kHeliCam = 4;
-
 constexpr float kTurnDegreesPerSecond = 90.0f;
 constexpr float kBrakePerSecond = 5.0f;
 constexpr float kSetOffSpeed = 1.4f;
@@ -53,13 +50,13 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
   if (isSpecial) {
     switch (key) {
       case kKeyF1:
-        if (!inMenu) setCameraMode(kEyeCam);
+        if (!inMenu) setCameraMode(chasecamera::kEyeCam);
         return;
       case kKeyF2:
-        if (!inMenu) setCameraMode(kHeadCam);
+        if (!inMenu) setCameraMode(chasecamera::kHeadCam);
         return;
       case kKeyF3:
-        if (!inMenu) setCameraMode(kHeliCam);
+        if (!inMenu) setCameraMode(chasecamera::kHeliCam);
         return;
       case kKeyF4:
         if (modifiers & kAltBit) saveAndQuit(0);
