@@ -10,22 +10,12 @@
 #include "skicore/game/networkgame.h"
 #include "skicore/game/textentry.h"
 
+#include <GL/glut.h>
+
 #include <iostream>
 #include <string>
 
 namespace {
-
-// GLUT's codes and modifier bits.
-constexpr int kKeyF1 = 1;
-constexpr int kKeyF2 = 2;
-constexpr int kKeyF3 = 3;
-constexpr int kKeyF4 = 4;
-constexpr int kKeyLeft = 100;
-constexpr int kKeyUp = 101;
-constexpr int kKeyRight = 102;
-constexpr int kKeyDown = 103;
-constexpr int kCtrlBit = 2;
-constexpr int kAltBit = 4;
 
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
@@ -49,21 +39,21 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
 
   if (isSpecial) {
     switch (key) {
-      case kKeyF1:
+      case GLUT_KEY_F1:
         if (!inMenu) setCameraMode(chasecamera::kEyeCam);
         return;
-      case kKeyF2:
+      case GLUT_KEY_F2:
         if (!inMenu) setCameraMode(chasecamera::kHeadCam);
         return;
-      case kKeyF3:
+      case GLUT_KEY_F3:
         if (!inMenu) setCameraMode(chasecamera::kHeliCam);
         return;
-      case kKeyF4:
-        if (modifiers & kAltBit) saveAndQuit(0);
+      case GLUT_KEY_F4:
+        if (modifiers & GLUT_ACTIVE_ALT) saveAndQuit(0);
         return;
-      case kKeyLeft:
-      case kKeyRight: {
-        const int direction = key == kKeyLeft ? -1 : 1;
+      case GLUT_KEY_LEFT:
+      case GLUT_KEY_RIGHT: {
+        const int direction = key == GLUT_KEY_LEFT ? -1 : 1;
         if (inMenu) {
           // An entry left open would take the keys of every later menu.
           if (editedEntry) rootMenu.confirm();
@@ -73,7 +63,7 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
         }
         return;
       }
-      case kKeyUp:
+      case GLUT_KEY_UP:
         if (inMenu) {
           if (editedEntry) rootMenu.confirm();
           rootMenu.moveSelection(-1);
@@ -83,7 +73,7 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
           players[0]->startBoost();
         }
         return;
-      case kKeyDown:
+      case GLUT_KEY_DOWN:
         if (inMenu) {
           if (editedEntry) rootMenu.confirm();
           rootMenu.moveSelection(1);
@@ -157,7 +147,7 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
     default:
       break;
   }
-  if (key == kCtrlV && (modifiers & kCtrlBit)) {
+  if (key == kCtrlV && (modifiers & GLUT_ACTIVE_CTRL)) {
     if (inMenu) {
       if (Menu* active = rootMenu.getActiveMenu()) active->setMessage("V1." + std::to_string(networkgame::kProtocolVersion));
     }
