@@ -2,7 +2,6 @@
 // the marker and arrow that show it.
 #include "skicore/game/slopewarden.h"
 
-#include "platform/clock.h"
 #include "platform/random.h"
 #include "skicore/world/displaylists.h"
 #include "skicore/world/glsteps.h"
@@ -150,7 +149,7 @@ void SlopeWarden::updateGates() {
   const bool isLastGate = currentGate == gateCount - 1;
   auto finish = [this] {
     flags |= flagFinished;
-    results[0] = platform::elapsedMs(startClocks[0], platform::clockMs()) / 1000.0;
+    results[0] = raceSeconds(0);
     players[0]->stop(kStopDelayAfterFinish);
   };
   auto leave = [&] {
