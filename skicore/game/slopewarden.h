@@ -112,6 +112,11 @@ class SlopeWarden : public NetworkOwner {
   // Once a frame after the countdown: moves on past passed and timed-out
   // gates and finishes the race after the last.
   void updateGates();
+  // A slalom result at the finish, through the last gate or the finish depth:
+  // the race seconds, plus the seconds left on every gate from firstGateAhead
+  // on, which then run out, plus the penalty for every gate run out. A result
+  // that reaches the record takes it.
+  void finishSlalom(unsigned index, size_t firstGateAhead);
 
   // Keys (slopewarden_keys.cpp).
   void handleKey(int key, int modifiers, bool isSpecial);
