@@ -1,5 +1,6 @@
 // The race view of the head-up display: the viewed racer's gauges and texts,
 // and the live ranking of every racer.
+#include "math/angles.h"
 #include "skicore/world/stroketext.h"
 #include "skicore/world/terrain.h"
 #include "skicore/racers/gate.h"
@@ -49,7 +50,7 @@ constexpr float kNeedleLength = 0.19f;
 constexpr float kGaugeFullSpeed = 37.5f;
 constexpr float kGaugeGreen = 0.8f;
 constexpr float kHalfTurnDegrees = 180.0f;
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr double kRadiansPerDegree = kPiDouble / 180.0;
 
 constexpr Place kBoostBarPlace{0.0f, -2.0f};
 constexpr float kBoostBarWidth = 0.4f;
