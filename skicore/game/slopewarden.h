@@ -226,6 +226,8 @@ class SlopeWarden : public NetworkOwner {
   float startAngle = 0.0f;  // radians
   // Every network connection's player number, idle timer and outgoing queue.
   ConnectionTable connections;
+  // The id that queues a message for every connection.
+  static constexpr int32_t kEveryone = ConnectionTable::kBroadcast;
   std::string serverAddress;
 
   // Time, in milliseconds of the platform clock and seconds.
