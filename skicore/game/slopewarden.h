@@ -310,7 +310,6 @@ class SlopeWarden : public NetworkOwner {
   bool applyCollision(const PeerMessage& message, unsigned index);
   // False when it was refused or repeated a different time.
   bool takeFinishTime(const PeerMessage& message, unsigned index);
-  void applyPlayerInfo(const PeerMessage& message, Player& player);
   // Whether a line of this kind about the message being handled is printed now.
   bool showsPeerLine(const std::string& kind, std::ostream& out);
   // Looks that waited for this frame, passed on by the host once taken.
