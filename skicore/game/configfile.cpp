@@ -250,8 +250,8 @@ ConfigData read(std::istream& in, ConfigData current) {
   PendingWindowSize size;
   std::string line;
   while (in.rdbuf() && readLine(in, line)) parseLine(line, current, size);
-  const shell::WindowSize read{size.width, size.height};
-  if (shell::acceptedWindowSize(read.width, read.height) == read) {
+  const windowsize::WindowSize read{size.width, size.height};
+  if (windowsize::acceptedWindowSize(read.width, read.height) == read) {
     current.windowWidth = read.width;
     current.windowHeight = read.height;
   }

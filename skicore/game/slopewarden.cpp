@@ -49,7 +49,7 @@ SlopeWarden::SlopeWarden() {
   downhillRecord = noTimeRecord();
   slalomRecord = noTimeRecord();
 
-  shell::setWindowSize(shell::kDefaultWindowSize.width, shell::kDefaultWindowSize.height);
+  windowsize::setWindowSize(windowsize::kDefaultWindowSize.width, windowsize::kDefaultWindowSize.height);
   loadConfig();
 }
 

@@ -244,10 +244,10 @@ void SlopeWarden::chooseOptionsEntry(Menu* menu, unsigned index) {
     case kOptionsVideo: {
       int sizeClass = 0;
       bool isWidescreen = false;
-      shell::getScreenFlags(sizeClass, isWidescreen);
-      shell::WindowSize size{};
-      shell::getWindowSize(size.width, size.height);
-      const shell::WindowSize shown = sizeClass == 0 ? size : shell::screenModeSize(sizeClass, isWidescreen);
+      windowsize::getScreenFlags(sizeClass, isWidescreen);
+      windowsize::WindowSize size{};
+      windowsize::getWindowSize(size.width, size.height);
+      const windowsize::WindowSize shown = sizeClass == 0 ? size : windowsize::screenModeSize(sizeClass, isWidescreen);
       setLabel(opened, kScreenSize, menutexts::screenLabel(sizeClass, shown));
       setLabel(opened, kWidescreen, menutexts::widescreenLabel(sizeClass, isWidescreen));
       break;
@@ -314,7 +314,7 @@ void SlopeWarden::choosePlayerEntry(Menu* menu, unsigned index) {
 void SlopeWarden::chooseVideoEntry(Menu* menu, unsigned index) {
   int sizeClass = 0;
   bool isWidescreen = false;
-  shell::getScreenFlags(sizeClass, isWidescreen);
+  windowsize::getScreenFlags(sizeClass, isWidescreen);
   menutexts::VideoStep step;
   switch (index) {
     case kScreenSize:
@@ -330,7 +330,7 @@ void SlopeWarden::chooseVideoEntry(Menu* menu, unsigned index) {
     default:
       return;
   }
-  shell::setWindowSize(step.size.width, step.size.height);
+  windowsize::setWindowSize(step.size.width, step.size.height);
   setLabel(menu, kScreenSize, step.screenLabel);
   if (!step.widescreenLabel.empty()) setLabel(menu, kWidescreen, step.widescreenLabel);
   configDirty = true;

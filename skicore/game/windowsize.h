@@ -3,7 +3,7 @@
 // The shell's window size and screen modes. They live in the game library
 // because the game object sets them while it is built and from its
 // configuration, before the shell resizes the window.
-namespace shell {
+namespace windowsize {
 
 struct WindowSize {
   int width;
@@ -34,4 +34,4 @@ void applyScreenMode(int sizeClass);
 // 1..16384: a bad size would end every start in an X error.
 WindowSize acceptedWindowSize(int width, int height);
 
-}  // namespace shell
+}  // namespace windowsize

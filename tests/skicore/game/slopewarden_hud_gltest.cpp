@@ -73,9 +73,9 @@ class OverlayTest : public ::testing::Test {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     // The shell's day light, so that lit markers show their colours.
-    glLightfv(GL_LIGHT1, GL_AMBIENT, shell::dayLightAmbient);
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, shell::dayLightDiffuse);
-    glLightfv(GL_LIGHT1, GL_POSITION, shell::lightPosition);
+    glLightfv(GL_LIGHT1, GL_AMBIENT, lighting::dayLightAmbient);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, lighting::dayLightDiffuse);
+    glLightfv(GL_LIGHT1, GL_POSITION, lighting::lightPosition);
     glEnable(GL_COLOR_MATERIAL);
   }
 

@@ -413,9 +413,9 @@ TEST_F(RaceTest, ARaceStartPictureShowsTheRacersAmongRocksAndTrees) {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHTING);
   glEnable(GL_COLOR_MATERIAL);
-  glLightfv(GL_LIGHT1, GL_AMBIENT, shell::dayLightAmbient);
-  glLightfv(GL_LIGHT1, GL_DIFFUSE, shell::dayLightDiffuse);
-  glLightfv(GL_LIGHT1, GL_POSITION, shell::lightPosition);
+  glLightfv(GL_LIGHT1, GL_AMBIENT, lighting::dayLightAmbient);
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, lighting::dayLightDiffuse);
+  glLightfv(GL_LIGHT1, GL_POSITION, lighting::lightPosition);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   gluPerspective(45.0, 800.0 / 600.0, 0.5, 3000.0);
