@@ -15,7 +15,6 @@ namespace {
 
 MenuCallback menuForwarder = nullptr;
 
-constexpr const char* kRootTitle = "OpenGL Snowvale 2005";
 constexpr const char* kNewGameTitle = "Neues Spiel";
 constexpr const char* kNetworkGameTitle = "Netzwerkspiel";
 constexpr const char* kJoinTitle = "Teilnehmen";
@@ -76,7 +75,7 @@ void SlopeWarden::setMenuForwarder(MenuCallback forwarder) { menuForwarder = for
 // opens it; the menus titled here keep their own.
 void SlopeWarden::buildMenus() {
   rootMenu = Menu();
-  rootMenu.setTitle(kRootTitle);
+  rootMenu.setTitle(windowsize::kWindowTitle);
 
   Menu* newGame = new Menu(&rootMenu);
   Menu* networkGame = new Menu(&rootMenu);
@@ -150,7 +149,7 @@ void SlopeWarden::menuCallback(Menu* menu, unsigned index) {
     const char* title;
     MenuBranch branch;
   } branches[] = {
-      {kRootTitle, &SlopeWarden::chooseMainEntry},
+      {windowsize::kWindowTitle, &SlopeWarden::chooseMainEntry},
       {kNewGameTitle, &SlopeWarden::chooseNewGameEntry},
       {kNetworkGameTitle, &SlopeWarden::chooseNetworkGameEntry},
       {kLobbyTitle, &SlopeWarden::chooseLobbyEntry},

@@ -12,7 +12,9 @@ struct WindowSize {
   bool operator!=(WindowSize other) const { return !(*this == other); }
 };
 
+// The window opens with this size and title; the title also heads the main menu.
 constexpr WindowSize kDefaultWindowSize{800, 600};
+constexpr char kWindowTitle[] = "OpenGL Snowvale 2005";
 
 // The stored window size. setWindowSize never resizes the window itself.
 void getWindowSize(int& width, int& height);

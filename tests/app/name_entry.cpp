@@ -2,6 +2,7 @@
 // X server, turned into characters by GLUT, stored in the settings. The keys
 // of ü, ö and ß are added to the server's keyboard map first, as a German
 // keyboard has them.
+#include "skicore/game/windowsize.h"
 #include "tests/support/temporary_home.h"
 #include "tests/app/game_process.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr char kWindowTitle[] = "OpenGL Snowvale 2005";
+using windowsize::kWindowTitle;
 // Generous: the sanitizer build renders in software several times slower.
 constexpr seconds kLoadTimeout{120};
 constexpr seconds kStepTimeout{30};
