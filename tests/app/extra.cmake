@@ -29,3 +29,8 @@ add_game_process_test(snowvale_smoke 300)
 add_game_process_test(lan_game 1500 snowvale_port_2143)
 # Adds keys to the display's keyboard map while it runs.
 add_game_process_test(name_entry 300)
+
+# The free camera's test draws the real game's race.
+target_link_libraries(app_gltests PRIVATE testsupport_race)
+add_dependencies(app_gltests game_data)
+target_compile_definitions(app_gltests PRIVATE SNOWVALE_RUN_DIR="${SNOWVALE_RUN_DIR}")
