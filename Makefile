@@ -91,14 +91,15 @@ REFRESHED := $(BUILD)/artefacts/refreshed
 reference-pictures: build
 	rm -rf $(REFRESHED)
 	cd $(BUILD) && SNOWVALE_REFRESH_PICTURES=1 $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS) -R Picture
-	@for picture in $(REFRESHED)/*.png; do \
+	@written=0; for picture in $(REFRESHED)/*.png; do \
 	  [ -f "$$picture" ] || continue; \
 	  reference=tests/reference_pictures/$$(basename $$picture); \
 	  if [ ! -f $$reference ]; then echo "added $$reference"; \
 	  elif cmp -s $$picture $$reference; then continue; \
 	  else echo "replaced $$reference"; fi; \
-	  cp $$picture $$reference; \
-	done
+	  cp $$picture $$reference; written=$$((written + 1)); \
+	done; \
+	[ $$written -gt 0 ] || echo "no picture changed"
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
