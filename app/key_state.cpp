@@ -31,7 +31,7 @@ bool isIgnoredSpecial(int key) {
 void KeyState::onKeyboard(int key, int modifiers, KeySink& sink) {
   const int k = key & 0xFF;
   // Ctrl+F toggles the FPS text and still goes on as key 6.
-  if (k == kCtrlF && (modifiers & kCtrlBit)) sink.toggleFpsText();
+  if (k == kCtrlF && (modifiers & GLUT_ACTIVE_CTRL)) sink.toggleFpsText();
   switch (k) {
     case 'l':
       sink.reportLeaks();

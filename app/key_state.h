@@ -4,11 +4,6 @@
 
 namespace shell {
 
-// Modifier bits as glutGetModifiers reports them.
-constexpr int kShiftBit = 1;
-constexpr int kCtrlBit = 2;
-constexpr int kAltBit = 4;
-
 // Where key events end up: the game, or one of the few shell actions that
 // some keys trigger instead of reaching the game.
 class KeySink {

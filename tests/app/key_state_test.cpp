@@ -8,9 +8,6 @@
 
 namespace {
 
-using shell::kAltBit;
-using shell::kCtrlBit;
-using shell::kShiftBit;
 using shell::KeyState;
 using Calls = std::vector<std::string>;
 
@@ -95,13 +92,13 @@ const RoutingCase kRouting[] = {
     {"F6", {Kind::Special, GLUT_KEY_F6, 0}, {"move 0 0 1"}, {"move 0 0 1"}, {}},
     {"F7", {Kind::Special, GLUT_KEY_F7, 0}, {"move 0 0 -1"}, {"move 0 0 -1"}, {}},
     {"F8", {Kind::Special, GLUT_KEY_F8, 0}, {"move -1 0 0"}, {"move -1 0 0"}, {}},
-    {"Ctrl+F", {Kind::Normal, 6, kCtrlBit}, {"toggleFps", "key 6 mods 2"}, {"toggleFps"}, {"key 6 mods 2"}},
+    {"Ctrl+F", {Kind::Normal, 6, GLUT_ACTIVE_CTRL}, {"toggleFps", "key 6 mods 2"}, {"toggleFps"}, {"key 6 mods 2"}},
     {"code 6 without Ctrl", {Kind::Normal, 6, 0}, {"key 6 mods 0"}, {}, {"key 6 mods 0"}},
-    {"Shift+a", {Kind::Normal, 'A', kShiftBit}, {"key 65 mods 1"}, {}, {"key 65 mods 1"}},
-    {"Alt+F4", {Kind::Special, GLUT_KEY_F4, kAltBit}, {"special 4 mods 4"}, {}, {"special 4 mods 4"}},
+    {"Shift+a", {Kind::Normal, 'A', GLUT_ACTIVE_SHIFT}, {"key 65 mods 1"}, {}, {"key 65 mods 1"}},
+    {"Alt+F4", {Kind::Special, GLUT_KEY_F4, GLUT_ACTIVE_ALT}, {"special 4 mods 4"}, {}, {"special 4 mods 4"}},
     {"Up", {Kind::Special, GLUT_KEY_UP, 0}, {"special 101 mods 0"}, {}, {"special 101 mods 0"}},
-    {"lone Shift", {Kind::Special, GLUT_KEY_SHIFT_L, kShiftBit}, {}, {}, {}},
-    {"lone Ctrl", {Kind::Special, GLUT_KEY_CTRL_R, kCtrlBit}, {}, {}, {}},
+    {"lone Shift", {Kind::Special, GLUT_KEY_SHIFT_L, GLUT_ACTIVE_SHIFT}, {}, {}, {}},
+    {"lone Ctrl", {Kind::Special, GLUT_KEY_CTRL_R, GLUT_ACTIVE_CTRL}, {}, {}, {}},
     {"lone Super", {Kind::Special, GLUT_KEY_SUPER_R, 0}, {}, {}, {}},
     {"special code 256", {Kind::Special, 256, 0}, {}, {}, {}},
     {"special code -1", {Kind::Special, -1, 0}, {}, {}, {}},
@@ -127,10 +124,10 @@ TEST(KeyState, RaceRepeatsHeldKeysAscendingNormalBeforeSpecialWithTheirModifiers
   KeyState keys(isTypedBySameKey);
   RecordingSink sink;
   sink.playing = true;
-  keys.onSpecial(GLUT_KEY_LEFT, kAltBit, sink);
+  keys.onSpecial(GLUT_KEY_LEFT, GLUT_ACTIVE_ALT, sink);
   keys.onKeyboard('z', 0, sink);
   keys.onSpecial(GLUT_KEY_F1, 0, sink);
-  keys.onKeyboard(' ', kCtrlBit, sink);
+  keys.onKeyboard(' ', GLUT_ACTIVE_CTRL, sink);
   EXPECT_TRUE(sink.take().empty());
   const Calls everyFrame = {"key 32 mods 2", "key 122 mods 0", "special 1 mods 0", "special 100 mods 4"};
   for (int frame = 0; frame < 3; ++frame) {
@@ -166,23 +163,23 @@ struct ReleaseOrder {
 };
 
 const ReleaseOrder kReleaseOrders[] = {
-    {"8 let go before Shift", {{true, '*', kShiftBit}, {false, '*'}}, {}},
-    {"Shift let go before 8", {{true, '*', kShiftBit}, {false, '8'}}, {}},
-    {"Ctrl let go before F", {{true, 6, kCtrlBit}, {false, 'f'}}, {}},
-    {"Ctrl let go before Shift and F", {{true, 6, kCtrlBit | kShiftBit}, {false, 'F'}}, {}},
-    {"capital A, Shift let go first", {{true, 'A', kShiftBit}, {false, 'a'}}, {}},
+    {"8 let go before Shift", {{true, '*', GLUT_ACTIVE_SHIFT}, {false, '*'}}, {}},
+    {"Shift let go before 8", {{true, '*', GLUT_ACTIVE_SHIFT}, {false, '8'}}, {}},
+    {"Ctrl let go before F", {{true, 6, GLUT_ACTIVE_CTRL}, {false, 'f'}}, {}},
+    {"Ctrl let go before Shift and F", {{true, 6, GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT}, {false, 'F'}}, {}},
+    {"capital A, Shift let go first", {{true, 'A', GLUT_ACTIVE_SHIFT}, {false, 'a'}}, {}},
     {"a, Shift pressed before the release", {{true, 'a', 0}, {false, 'A'}}, {}},
-    {"Shift let go, then 8 repeats and is let go", {{true, '*', kShiftBit}, {false, '8'}, {true, '8', 0}, {false, '8'}},
+    {"Shift let go, then 8 repeats and is let go", {{true, '*', GLUT_ACTIVE_SHIFT}, {false, '8'}, {true, '8', 0}, {false, '8'}},
      {}},
     {"Shift+8 and Shift+9, Shift let go first",
-     {{true, '*', kShiftBit}, {true, '(', kShiftBit}, {false, '8'}, {false, '9'}},
+     {{true, '*', GLUT_ACTIVE_SHIFT}, {true, '(', GLUT_ACTIVE_SHIFT}, {false, '8'}, {false, '9'}},
      {}},
-    {"Shift+8 and Shift+9, 9 let go first", {{true, '*', kShiftBit}, {true, '(', kShiftBit}, {false, '9'}},
+    {"Shift+8 and Shift+9, 9 let go first", {{true, '*', GLUT_ACTIVE_SHIFT}, {true, '(', GLUT_ACTIVE_SHIFT}, {false, '9'}},
      {"key 42 mods 1"}},
     {"Shift+8, Shift let go, then 9 pressed before 8 is let go",
-     {{true, '*', kShiftBit}, {true, '9', 0}, {false, '8'}},
+     {{true, '*', GLUT_ACTIVE_SHIFT}, {true, '9', 0}, {false, '8'}},
      {"key 57 mods 0"}},
-    {"another key's release leaves Shift+8 held", {{true, '*', kShiftBit}, {false, 'f'}}, {"key 42 mods 1"}},
+    {"another key's release leaves Shift+8 held", {{true, '*', GLUT_ACTIVE_SHIFT}, {false, 'f'}}, {"key 42 mods 1"}},
 };
 
 TEST(KeyState, EveryOrderOfReleaseLetsGoOfWhatTheKeyPressed) {
@@ -212,7 +209,7 @@ TEST(KeyState, AKeyTappedBetweenTwoRaceFramesIsHandledOnceInTheNext) {
   sink.playing = true;
   keys.onKeyboard(27, 0, sink);
   keys.onKeyboardUp(27);
-  keys.onSpecial(GLUT_KEY_F4, kAltBit, sink);
+  keys.onSpecial(GLUT_KEY_F4, GLUT_ACTIVE_ALT, sink);
   keys.onSpecialUp(GLUT_KEY_F4);
   keys.onKeyboard(13, 0, sink);  // tapped twice: still once
   keys.onKeyboardUp(13);
