@@ -290,6 +290,60 @@ TEST_F(LoopbackTest, AClientTakesItsHostsOwnFinishTimeForTheRecord) {
   expectInvariants();
 }
 
+// The host withdraws a client's readiness as each race starts and ends; the
+// client takes that, and is ready again only through its own Enter. What else
+// the host says of its readiness changes nothing.
+TEST_F(LoopbackTest, AClientIsReadyOnlyThroughItsOwnEnterAfterItsHostWithdrewIt) {
+  FakePeer server = serveAClient();
+  ASSERT_TRUE(server.isConnected());
+  for (const Bytes& message :
+       {addPlayers(1), playerNum(1), gameType(flagDownhill), playerInfo(0, "Gastgeber", 1, kSomeColors)})
+    server.send(message);
+  ASSERT_TRUE(server.expect('R', pumper(), kMaxPumps));
+  server.lettersUntilQuiet(pumper(), 5);
+  Player& self = *game->players[0];
+  Player& host = *game->players[1];
+  // The host's word on its own readiness has arrived once this one has.
+  auto hearHostReady = [&](bool isReady) {
+    server.send(ready(0, isReady));
+    for (int i = 0; i < kMaxPumps && host.isReady() != isReady; ++i) pump();
+    ASSERT_EQ(host.isReady(), isReady);
+  };
+
+  {
+    testsupport::CapturedStreams quiet;
+    game->menuCallback(game->lobby.get(), Lobby::kStartEntry);
+  }
+  EXPECT_EQ(server.expect('P', pumper(), kMaxPumps), ready(1, true));
+
+  server.send(raceStart(7, 0.5f));
+  server.send(ready(1, false));
+  hearHostReady(true);
+  ASSERT_FALSE(game->flags & flagMenu);
+  EXPECT_FALSE(self.isReady()) << "withdrawn as the race starts";
+  server.send(ready(1, true));
+  hearHostReady(false);
+  EXPECT_FALSE(self.isReady()) << "made ready by the host";
+
+  game->flags |= flagFinished;
+  {
+    testsupport::CapturedStreams quiet;
+    game->handleKey('\r', 0, false);
+  }
+  EXPECT_TRUE(self.isReady());
+  EXPECT_EQ(server.expect('P', pumper(), kMaxPumps), ready(1, true));
+
+  server.send(ready(1, false));
+  server.send(backToLobby());
+  hearHostReady(true);
+  EXPECT_TRUE(game->flags & flagLobby);
+  EXPECT_FALSE(self.isReady()) << "withdrawn as the race ends";
+  server.send(notReady());
+  for (int i = 0; i < kMaxPumps && game->lobby->getMessage().empty(); ++i) pump();
+  EXPECT_EQ(game->lobby->getMessage(), "Bitte auf Bereit wechseln!");
+  expectInvariants();
+}
+
 // More style points than the host takes from one connection in a frame: they
 // are applied over the next frames, in order, and every one is passed on.
 TEST_F(LoopbackTest, AFloodingClientsMessagesAreAllAppliedInLaterFrames) {
