@@ -91,8 +91,12 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
 }
 
 // Ids are unique on the host, and a turned-away connection's id names no player.
+// Of a client that has left the race only its readiness counts until the race
+// ends: the host moves and times its racer.
 bool SlopeWarden::acceptsFromClient(char letter, int32_t n, unsigned connection) const {
-  return protocol::hostTakesFromClient(letter, connections.idAt(connection) == n);
+  const bool namesOwnPlayer = connections.idAt(connection) == n;
+  if (namesOwnPlayer && letter != 'P' && isInChargeOf(static_cast<unsigned>(n))) return false;
+  return protocol::hostTakesFromClient(letter, namesOwnPlayer);
 }
 
 bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
@@ -133,7 +137,10 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
       }
       applyDayNight();
       return true;
-    case 'P': p.setReady(m.isReady); return true;
+    case 'P':
+      p.setReady(m.isReady);
+      if (m.isReady) takeChargeOfLeaver(index);
+      return true;
     case 'Q': showNetworkError(m.value); return true;
     case 'R':
       // Only the host checks versions: a client has nobody to turn away.

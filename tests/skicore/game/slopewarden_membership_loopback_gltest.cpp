@@ -344,6 +344,49 @@ TEST_F(LoopbackTest, AClientIsReadyOnlyThroughItsOwnEnterAfterItsHostWithdrewIt)
   expectInvariants();
 }
 
+// A client leaves the race with Esc for its lobby and says it is ready there,
+// before its racer has a time. The host times the racer that slides on, as it
+// does a lost client's stand-in, and that time is the one every machine lists.
+TEST_F(LoopbackTest, TheHostTimesTheRacerOfAClientWhoLeftTheRaceForEveryone) {
+  FakePeer leaver;
+  FakePeer other;
+  hostTwoClients(leaver, other);
+  if (HasFatalFailure()) return;
+  {
+    testsupport::CapturedStreams quiet;
+    game->players[1]->setName("Fremde");
+  }
+  runDownhillRace();
+  if (HasFatalFailure()) return;
+
+  // The other client hears this, past what the host sends besides.
+  auto othersHear = [&](const Bytes& expected) {
+    for (int i = 0; i < 20; ++i) {
+      const std::optional<Bytes> message = other.expect(static_cast<char>(expected.at(0)), pumper(), kMaxPumps);
+      if (!message || *message == expected) return message.has_value();
+    }
+    return false;
+  };
+  leaver.send(ready(1, true));
+  EXPECT_TRUE(othersHear(ready(1, true)));
+  EXPECT_TRUE(game->isInChargeOf(1));
+  putBelowFinish(*game->players[1]);
+  for (int i = 0; i < kMaxPumps && game->results[1] == 0.0; ++i) pump();
+  const double hostsTiming = game->results[1];
+  ASSERT_GT(hostsTiming, 0.0);
+  EXPECT_EQ(game->downhillRecord.holder, "Fremde");
+  EXPECT_EQ(game->downhillRecord.value, hostsTiming);
+  expectSavedRecord(hostsTiming, "Fremde");
+
+  // Its racer is the host's now: a time its client sends counts for nothing.
+  leaver.send(finishTime(1, hostsTiming - 1.0));
+  putBelowFinish(*game->players[0]);
+  for (int i = 0; i < kMaxPumps && !(game->flags & flagFinished); ++i) pump();
+  EXPECT_TRUE(othersHear(finishTime(1, hostsTiming)));
+  EXPECT_EQ(game->results[1], hostsTiming);
+  expectInvariants();
+}
+
 // More style points than the host takes from one connection in a frame: they
 // are applied over the next frames, in order, and every one is passed on.
 TEST_F(LoopbackTest, AFloodingClientsMessagesAreAllAppliedInLaterFrames) {
