@@ -7,6 +7,7 @@
 #include "skicore/world/terrain.h"
 #include "skicore/racers/gate.h"
 #include "skicore/racers/localplayer.h"
+#include "skicore/racers/remoteplayer.h"
 #include "skicore/racers/stylepoints.h"
 #include "skicore/game/chasecamera.h"
 #include "skicore/game/configfile.h"
@@ -131,7 +132,12 @@ void SlopeWarden::resetToMenu() {
   }
 
   if (isNetworkServer()) {
-    for (auto& player : players) player->setReady(player->getPlayerType() != PlayerType::Remote);
+    // Each client confirms the next race anew, and races it itself again.
+    for (auto& player : players) {
+      const bool isRemote = player->getPlayerType() == PlayerType::Remote;
+      player->setReady(!isRemote);
+      if (isRemote) static_cast<RemotePlayer&>(*player).setLeftRace(false);
+    }
     for (unsigned i = 0; i < players.size(); ++i) sendReady(i);
     // Stand-ins for clients lost during the race leave with it. Removing one
     // moves the next to the same index, so the index advances only past a keeper.

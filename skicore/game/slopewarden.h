@@ -89,7 +89,8 @@ class SlopeWarden : public NetworkOwner {
     owner,    // the time of the machine in charge of the racer; it never changes
     refused,  // host: the client's claim did not fit the race clock, so the host's own timing stands
   };
-  // The host is in charge of its own racer and the computer racers, a client of its own racer.
+  // The host is in charge of its own racer, the computer racers and a racer
+  // whose client has left the race; a client of its own racer.
   bool isInChargeOf(unsigned index) const;
   // Its result is this machine's own or the time its owner sent.
   bool isResultFinal(unsigned index) const;
@@ -302,6 +303,9 @@ class SlopeWarden : public NetworkOwner {
   // Membership and messages (slopewarden_membership.cpp, slopewarden_messages.cpp).
   void turnAwayConnection();
   void replaceByStandIn(unsigned index);
+  // Host: a client ready again during the race, its racer not yet timed by
+  // it, has gone back to its lobby.
+  void takeChargeOfLeaver(unsigned index);
   void returnToSinglePlay();
   std::unique_ptr<Packet> playerInfoPacket(unsigned index) const;
   bool acceptsFromClient(char letter, int32_t n, unsigned connection) const;

@@ -6,6 +6,7 @@
 #include "net/packets.h"
 #include "skicore/racers/bot.h"
 #include "skicore/racers/player.h"
+#include "skicore/racers/remoteplayer.h"
 #include "skicore/racers/stylepoints.h"
 #include "skicore/game/makepacket.h"
 #include "skicore/game/menureturn.h"
@@ -113,6 +114,23 @@ void SlopeWarden::replaceByStandIn(unsigned index) {
   takeCharge(index);
   sendPlayerInfo(index);
   sendReady(index);
+}
+
+// An honest client is ready during a race only after its finish, whose time
+// it has sent before; ready with no time, it left the race with Esc and waits
+// in its lobby. Its racer slides on, and the host times it for every machine,
+// as it does a stand-in's. Readiness that was still on its way when the race
+// started comes within the countdown, so that counts for nothing here.
+void SlopeWarden::takeChargeOfLeaver(unsigned index) {
+  if (!isNetworkServer() || !isPlaying() || (flags & flagCountdown)) return;
+  if (players[index]->getPlayerType() != PlayerType::Remote || resultOrigins[index] != ResultOrigin::open) return;
+  auto& leaver = static_cast<RemotePlayer&>(*players[index]);
+  if (leaver.hasLeftRace()) return;
+  leaver.setLeftRace(true);
+  std::clog << "took charge of player " << index << ", whose client left the race\n";
+  takeCharge(index);
+  // Before the way back to the lobby, which may follow in this same frame.
+  if (results[index] != 0.0) sendFinishTime(index);
 }
 
 // A client that lost its host, or any machine that has left the network game.

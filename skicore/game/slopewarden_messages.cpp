@@ -4,9 +4,9 @@
 // The header names the player in the host's numbering. What the host takes
 // from a client, what it relays and what changes the lobby is the protocol
 // table's (net/protocol.h); a client in turn takes no racer state of its own
-// player from the host. Every field is read and checked in readPeerMessage
-// before any of it is used, and what the host passes on to the other clients
-// is made afresh from the checked values.
+// player from the host but the withdrawal of its readiness. Every field is
+// read and checked in readPeerMessage before any of it is used, and what the
+// host passes on to the other clients is made afresh from the checked values.
 #include "skicore/game/slopewarden.h"
 
 #include "net/packets.h"
@@ -29,6 +29,10 @@ constexpr char kGetReadyText[] = "Bitte auf Bereit wechseln!";
 // A racer's state and looks: what only the machine in charge of it says, so
 // the host passes it on to the others.
 bool isRacerState(char letter) { return protocol::isPlayerState(letter) && protocol::isRelayed(letter); }
+
+// The host asks each client to confirm its readiness again when a race starts
+// and ends; ready again it becomes only through its own Enter.
+bool withdrawsReadiness(const PeerMessage& m) { return m.letter == 'P' && !m.isReady; }
 
 }  // namespace
 
@@ -65,7 +69,7 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
     return;
   }
   // A client is in charge of its own racer, whatever a host says about it.
-  if (!isServer && n == 0 && isRacerState(message.letter)) {
+  if (!isServer && n == 0 && isRacerState(message.letter) && !withdrawsReadiness(message)) {
     if (showsPeerLine("ignored own " + letter, std::clog))
       std::clog << "ignored " << message.letter << " for this machine's own player\n";
     return;
@@ -87,8 +91,12 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
 }
 
 // Ids are unique on the host, and a turned-away connection's id names no player.
+// Of a client that has left the race only its readiness counts until the race
+// ends: the host moves and times its racer.
 bool SlopeWarden::acceptsFromClient(char letter, int32_t n, unsigned connection) const {
-  return protocol::hostTakesFromClient(letter, connections.idAt(connection) == n);
+  const bool namesOwnPlayer = connections.idAt(connection) == n;
+  if (namesOwnPlayer && letter != 'P' && isInChargeOf(static_cast<unsigned>(n))) return false;
+  return protocol::hostTakesFromClient(letter, namesOwnPlayer);
 }
 
 bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
@@ -129,7 +137,10 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
       }
       applyDayNight();
       return true;
-    case 'P': p.setReady(m.isReady); return true;
+    case 'P':
+      p.setReady(m.isReady);
+      if (m.isReady) takeChargeOfLeaver(index);
+      return true;
     case 'Q': showNetworkError(m.value); return true;
     case 'R':
       // Only the host checks versions: a client has nobody to turn away.

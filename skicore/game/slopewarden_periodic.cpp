@@ -1,7 +1,7 @@
 // The state every machine sends at fixed intervals: its keep-alive, and the
 // speed, directions, position, style points and finish time of the racers it
-// is in charge of (the host: everyone but the remote players; a client: its
-// own racer).
+// is in charge of (the host: everyone but the remote players still racing; a
+// client: its own racer).
 #include "skicore/game/slopewarden.h"
 
 #include "net/packets.h"
@@ -41,7 +41,7 @@ void SlopeWarden::sendPlayerStates(float dt) {
   const bool isStylePointsDue = isDue(stylePointsTimer, dt, kStylePointsPeriod);
   const unsigned inCharge = (flags & flagServer) ? static_cast<unsigned>(players.size()) : 1;
   for (unsigned i = 0; i < inCharge; ++i) {
-    if (players[i]->getPlayerType() == PlayerType::Remote) continue;
+    if (!isInChargeOf(i)) continue;
     if (isSpeedDue) sendSpeed(i);
     if (isDirectionDue) sendDirections(i);
     if (isPositionDue) sendPosition(i);

@@ -13,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "skicore/racers/player.h"
+#include "skicore/racers/remoteplayer.h"
 #include "skicore/game/peermessage.h"
 
 #include <iostream>
@@ -32,7 +33,9 @@ constexpr double kClockMargin = 2.0;
 }  // namespace
 
 bool SlopeWarden::isInChargeOf(unsigned index) const {
-  return index < players.size() && players[index]->getPlayerType() != PlayerType::Remote;
+  if (index >= players.size()) return false;
+  const Player& racer = *players[index];
+  return racer.getPlayerType() != PlayerType::Remote || static_cast<const RemotePlayer&>(racer).hasLeftRace();
 }
 
 bool SlopeWarden::isResultFinal(unsigned index) const {

@@ -15,6 +15,12 @@ class RemotePlayer : public Player {
 
   void setLabelColor(const Color* c) { labelColor = c; }
 
+  // On the host: the client went back to its lobby during the race, so the
+  // host moves and times this racer until the race ends.
+  bool hasLeftRace() const { return leftRace; }
+  void setLeftRace(bool left) { leftRace = left; }
+
  protected:
   const Color* labelColor = nullptr;
+  bool leftRace = false;
 };

@@ -24,9 +24,9 @@ function(add_game_process_test name timeout)
 endfunction()
 
 add_game_process_test(snowvale_smoke 300)
-# Three games on one display play a LAN game on the fixed port; the wait
-# for the port is part of its time.
-add_game_process_test(lan_game 1500 snowvale_port_2143)
+# Three games on one display play three races of a LAN game on the fixed
+# port; the wait for the port is part of its time.
+add_game_process_test(lan_game 2400 snowvale_port_2143)
 # Adds keys to the display's keyboard map while it runs; also lets go of Shift
 # before a letter.
 add_game_process_test(name_entry 300)

@@ -1,9 +1,14 @@
 // A LAN game of real processes: the game binary three times on one display,
 // a host and two clients, each with a home of its own, played from the menus
-// by keys typed into their windows. The host adds a computer racer and starts
-// a downhill race; every machine builds the same obstacles, reaches the
-// finish, lists the same players and saves the same downhill record. In a
-// second race a client is killed and the host's computer racer "(name)" races
+// by keys typed into their windows, each player pressing only what their
+// screen asks. The host adds a computer racer and starts a downhill race
+// once its start has asked the clients to get ready and they have; every
+// machine builds the same obstacles, reaches the finish, lists the same
+// players and times and saves the same downhill record. After the race each
+// client is asked for its Enter and the host waits for all of them before it
+// goes back to the lobby. In a second race a client leaves with Esc for its
+// lobby; its racer slides on, and the others list the same time for it. In a
+// third race a client is killed and the host's computer racer "(name)" races
 // on in its place; then the host is killed and the remaining client is back
 // in its menu with "Verbindung verloren!".
 //
@@ -14,6 +19,7 @@
 #include "tests/support/gl_window.h"
 #include "tests/support/temporary_home.h"
 #include "tests/app/game_process.h"
+#include "tests/app/lan_screens.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -39,6 +45,7 @@ using apptest::Clock;
 using apptest::GameProcess;
 using apptest::RunDirectory;
 using apptest::XConnection;
+using lanscreens::Prompt;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
@@ -56,6 +63,10 @@ constexpr milliseconds kRaceKeyHold{600};
 
 // "Verbindung verloren!" lights some 1500 pixels, nothing else there any.
 constexpr int kStatusLinePixels = 100;
+// A list of four rows lights some thousands of pixels; one character apart
+// differs in some tens, the spinning scene behind in a few at most.
+constexpr int kListPixels = 500;
+constexpr int kSameListPixels = 12;
 
 constexpr char kHostName[] = "Jana";
 constexpr char kFirstGuestName[] = "Tobias";
@@ -181,18 +192,117 @@ class LanGame : public ::testing::Test {
     return names;
   }
 
-  // The host presses start until the race begins; before each press the
-  // clients say they are ready (a second Enter in case the first only
-  // cleared a request to get ready).
-  bool startRace(Machine& host, const std::vector<Machine*>& guests) {
+  // In the lobby: the host's start asks every client that is not ready to
+  // get ready; each clears the request and chooses "Bereit" (two Enters),
+  // and the host presses start again until the race begins, as a player
+  // would once the spheres turned.
+  bool startRaceFromLobby(Machine& host, const std::vector<Machine*>& guests) {
     const size_t from = host.game.output().size();
+    type(host, {XK_Return});
+    for (Machine* guest : guests) {
+      if (!showsLobbyRequest(*guest)) {
+        ADD_FAILURE() << guest->name << " shows no \"Bitte auf Bereit wechseln!\"";
+        return false;
+      }
+      type(*guest, {XK_Return, XK_Return});
+    }
     for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
-      for (Machine* guest : guests) type(*guest, {XK_Return, XK_Return});
-      pump(milliseconds(500));
-      type(host, {XK_Return});
       if (waitFor(host, "Hindernisse erstellt", seconds(2), from)) return true;
+      type(host, {XK_Return});
     }
     return false;
+  }
+
+  // After the finish: every client that raced is asked for its Enter and not
+  // ready until it gives it, and the host waits until the last of them has;
+  // then the host goes back to the lobby with everyone.
+  void backToLobbyAfterEveryEnter(Machine& host, const std::vector<Machine*>& racing,
+                                  const std::vector<Machine*>& everyone, const std::string& race) {
+    EXPECT_TRUE(showsPrompt(host, Prompt::waitForOthers, race + "_host_waits"));
+    for (size_t i = 0; i < racing.size(); ++i) {
+      Machine& guest = *racing[i];
+      EXPECT_TRUE(showsPrompt(guest, Prompt::pressEnter, race + "_asked_" + guest.name));
+      type(guest, {XK_Return}, kRaceKeyHold);
+      EXPECT_TRUE(showsPrompt(guest, Prompt::waitForOthers, race + "_ready_" + guest.name));
+      if (i + 1 < racing.size()) {
+        EXPECT_TRUE(showsPrompt(host, Prompt::waitForOthers, race + "_host_still_waits"));
+      }
+    }
+    EXPECT_TRUE(showsPrompt(host, Prompt::pressEnter, race + "_host_asked"));
+    std::vector<size_t> from;
+    for (Machine* guest : everyone) from.push_back(guest->game.output().size());
+    type(host, {XK_Return}, kRaceKeyHold);
+    for (size_t i = 0; i < everyone.size(); ++i)
+      EXPECT_TRUE(waitFor(*everyone[i], "prot: T", kStepTimeout, from[i])) << everyone[i]->name;
+  }
+
+  // Grabs the window until its result screen shows that prompt.
+  bool showsPrompt(Machine& machine, Prompt prompt, const std::string& picture) {
+    const auto deadline = Clock::now() + kStepTimeout;
+    std::vector<uint8_t> rgb;
+    do {
+      rgb = grabRaised(machine);
+      if (lanscreens::resultPrompt(rgb) == prompt) return true;
+    } while (Clock::now() < deadline);
+    savePicture(rgb, "lan_" + picture);
+    return false;
+  }
+
+  bool showsLobbyRequest(Machine& machine) {
+    const auto deadline = Clock::now() + kStepTimeout;
+    std::vector<uint8_t> rgb;
+    do {
+      rgb = grabRaised(machine);
+      if (lanscreens::showsLobbyStatusLine(rgb)) return true;
+    } while (Clock::now() < deadline);
+    savePicture(rgb, "lan_no_request_" + machine.name);
+    return false;
+  }
+
+  // Once the host has seen every racer finish: the other machines' result
+  // lists, text and record line, come to read as the host's.
+  void expectTheHostsResults(Machine& host, const std::vector<Machine*>& others, const std::string& race) {
+    const auto deadline = Clock::now() + kRaceTimeout;
+    bool isEveryoneThrough = false;
+    while (!isEveryoneThrough && Clock::now() < deadline) {
+      const std::vector<std::string> report = playerReports({&host})[0];
+      isEveryoneThrough = !report.empty() && std::all_of(report.begin(), report.end(), [](const std::string& line) {
+        return line.find(" (stopped):") != std::string::npos;
+      });
+      if (!isEveryoneThrough) pump(milliseconds(2000));
+    }
+    ASSERT_TRUE(isEveryoneThrough) << host.game.output();
+    for (Machine* other : others) {
+      std::vector<uint8_t> hostPicture;
+      std::vector<uint8_t> otherPicture;
+      int differing = 0;
+      const auto until = Clock::now() + kStepTimeout;
+      do {
+        hostPicture = grabRaised(host);
+        otherPicture = grabRaised(*other);
+        differing = lanscreens::differingPixels(lanscreens::resultListText(hostPicture),
+                                                lanscreens::resultListText(otherPicture));
+      } while (differing > kSameListPixels && Clock::now() < until);
+      EXPECT_GT(lanscreens::textPixels(lanscreens::resultListText(hostPicture)), kListPixels);
+      EXPECT_LE(differing, kSameListPixels) << other->name;
+      savePicture(hostPicture, "lan_" + race + "_results_" + host.name);
+      savePicture(otherPicture, "lan_" + race + "_results_" + other->name);
+    }
+  }
+
+  std::vector<size_t> outputSizes() const {
+    std::vector<size_t> sizes;
+    for (const auto& machine : machines) sizes.push_back(machine->game.output().size());
+    return sizes;
+  }
+
+  // The machine's own racer starts the race that began after from and crosses
+  // the finish.
+  void waitForOwnFinish(Machine& machine, size_t from) {
+    ASSERT_TRUE(waitFor(machine, machine.name + " was restarted.", kStepTimeout, from)) << machine.name;
+    const size_t started = machine.game.output().find(machine.name + " was restarted.", from);
+    ASSERT_TRUE(waitFor(machine, machine.name + " has stopped.", kRaceTimeout, started))
+        << machine.game.output().substr(from);
   }
 
   // The three obstacle lines of the race started after from: how many, how
@@ -279,9 +389,8 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
   for (size_t i = 0; i < guests.size(); ++i)
     ASSERT_TRUE(waitFor(*guests[i], "prot: K", kStepTimeout, before[i])) << guests[i]->name;
 
-  std::vector<size_t> raceStart;
-  for (auto& machine : machines) raceStart.push_back(machine->game.output().size());
-  ASSERT_TRUE(startRace(host, guests)) << host.game.output();
+  std::vector<size_t> raceStart = outputSizes();
+  ASSERT_TRUE(startRaceFromLobby(host, guests)) << host.game.output();
   for (size_t i = 0; i < machines.size(); ++i) {
     Machine& machine = *machines[i];
     ASSERT_TRUE(waitFor(machine, "Hindernisse erstellt", kStepTimeout, raceStart[i])) << machine.name;
@@ -299,42 +408,54 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
     for (const std::string& line : startReports[i]) EXPECT_EQ(line, hostPlaces[nameOf(line)]) << guests[i - 1]->name;
   }
 
-  // Each machine's own racer crosses the finish; the result lists name the same four.
-  for (size_t i = 0; i < machines.size(); ++i) {
-    Machine& machine = *machines[i];
-    ASSERT_TRUE(waitFor(machine, machine.name + " was restarted.", kStepTimeout, raceStart[i])) << machine.name;
-    const size_t started = machine.game.output().find(machine.name + " was restarted.", raceStart[i]);
-    ASSERT_TRUE(waitFor(machine, machine.name + " has stopped.", kRaceTimeout, started))
-        << machine.game.output().substr(raceStart[i]);
-  }
+  // Each machine's own racer crosses the finish; the result lists name the
+  // same four with the same times.
+  for (size_t i = 0; i < machines.size(); ++i) waitForOwnFinish(*machines[i], raceStart[i]);
+  if (HasFatalFailure()) return;
   const std::vector<std::vector<std::string>> finalReports = playerReports({&host, &first, &second});
   for (size_t i = 1; i < finalReports.size(); ++i) EXPECT_EQ(namesIn(finalReports[i]), namesIn(finalReports[0]));
   EXPECT_EQ(namesIn(finalReports[0]).size(), 4u);
-  for (auto& machine : machines) savePicture(grabRaised(*machine), "lan_results_" + machine->name);
-
-  // Back to the lobby once the clients are ready again, and a second race.
-  const size_t finished = first.game.output().size();
-  const size_t secondFinished = second.game.output().size();
-  for (Machine* guest : guests) type(*guest, {XK_Return}, kRaceKeyHold);
-  for (int attempt = 0; attempt < kStartAttempts && !waitFor(first, "prot: T", seconds(1), finished); ++attempt)
-    type(host, {XK_Return}, kRaceKeyHold);
-  ASSERT_TRUE(waitFor(first, "prot: T", kStepTimeout, finished)) << host.game.output();
+  expectTheHostsResults(host, guests, "first_race");
+  if (HasFatalFailure()) return;
+  backToLobbyAfterEveryEnter(host, guests, guests, "first_race");
   // Every finish time reached every machine before the way back to the lobby,
   // and each took the time of the machine in charge of the racer: all saved
   // the same record.
-  ASSERT_TRUE(waitFor(second, "prot: T", kStepTimeout, secondFinished)) << second.game.output();
   const std::string record = downhillRecordLine(host);
   EXPECT_NE(record, "");
   for (Machine* guest : guests) EXPECT_EQ(downhillRecordLine(*guest), record) << guest->name;
-  const size_t secondRace = host.game.output().size();
-  ASSERT_TRUE(startRace(host, guests));
-  ASSERT_TRUE(waitFor(host, std::string(kHostName) + " was restarted.", kStepTimeout, secondRace));
+
+  // A second race, which the second client leaves with Esc for its lobby,
+  // where it says it is ready. Its racer slides on; the host times it for
+  // everyone.
+  raceStart = outputSizes();
+  ASSERT_TRUE(startRaceFromLobby(host, guests)) << host.game.output().substr(raceStart[0]);
+  ASSERT_TRUE(waitFor(second, second.name + " was restarted.", kStepTimeout, raceStart[2]));
+  pump(milliseconds(3000));
+  const size_t left = second.game.output().size();
+  type(second, {XK_Escape}, kRaceKeyHold);
+  ASSERT_TRUE(waitFor(second, second.name + " has stopped.", kStepTimeout, left));
+  type(second, {XK_Return});
+  // The second client joined second, before the computer racer: number 2.
+  ASSERT_TRUE(waitFor(host, "took charge of player 2", kStepTimeout, raceStart[0])) << host.game.output();
+  waitForOwnFinish(host, raceStart[0]);
+  waitForOwnFinish(first, raceStart[1]);
+  if (HasFatalFailure()) return;
+  expectTheHostsResults(host, {&first}, "second_race");
+  if (HasFatalFailure()) return;
+  backToLobbyAfterEveryEnter(host, {&first}, guests, "second_race");
+  EXPECT_EQ(downhillRecordLine(first), downhillRecordLine(host));
+
+  // A third race.
+  const size_t thirdRace = host.game.output().size();
+  ASSERT_TRUE(startRaceFromLobby(host, guests));
+  ASSERT_TRUE(waitFor(host, std::string(kHostName) + " was restarted.", kStepTimeout, thirdRace));
 
   // A client gone mid-race: a computer racer takes its place and races on.
   pump(milliseconds(3000));
   first.game.kill();
   const std::string standIn = "(" + std::string(kFirstGuestName) + ")";
-  ASSERT_TRUE(waitFor(host, "Loesche Spieler \"" + std::string(kFirstGuestName) + "\"", kStepTimeout, secondRace));
+  ASSERT_TRUE(waitFor(host, "Loesche Spieler \"" + std::string(kFirstGuestName) + "\"", kStepTimeout, thirdRace));
   auto standInLine = [&] {
     const std::vector<std::string> report = playerReports({&host})[0];
     for (const std::string& line : report)
@@ -344,7 +465,7 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
   const std::string earlier = standInLine();
   pump(milliseconds(3000));
   const std::string later = standInLine();
-  ASSERT_NE(earlier, "") << host.game.output().substr(secondRace);
+  ASSERT_NE(earlier, "") << host.game.output().substr(thirdRace);
   EXPECT_NE(later, earlier) << "the stand-in moves on";
 
   // The host gone: the remaining client is back in "Teilnehmen" with the news.

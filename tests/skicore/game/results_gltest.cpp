@@ -208,6 +208,49 @@ TEST_F(ResultsTest, TheHostsTimingOfALostClientCountsForItsStandIn) {
   EXPECT_NEAR(game->downhillRecord.value, 50.02, 1e-9);
 }
 
+// Ready again during the race with no time of its own, client A has left it
+// for its lobby: the host's timing of A's racer is final and goes out at once.
+// Readiness still on its way from the lobby when the race started, and the
+// Enter after A's own finish, leave A in charge of its racer.
+TEST_F(ResultsTest, TheHostTakesChargeOfARacerWhoseClientLeftTheRace) {
+  const struct {
+    const char* what;
+    bool isCountdown;
+    bool hasOwnersTime;
+    bool hasLeft;
+  } cases[] = {
+      {"left the race", false, false, true},
+      {"ready during the countdown", true, false, false},
+      {"ready after its own finish", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    hostRacing();
+    if (c.hasOwnersTime) feed(finishTime(2, 49.5), 0);
+    if (c.isCountdown) game->flags |= flagCountdown;
+    feed(ready(2, true), 0);
+    game->flags &= ~static_cast<uint32_t>(flagCountdown);
+    EXPECT_EQ(game->isInChargeOf(2), c.hasLeft);
+    finishTimesSent(1);
+    crossHere(2);
+    if (c.hasOwnersTime) {
+      EXPECT_EQ(game->results[2], 49.5);
+      continue;
+    }
+    EXPECT_EQ(game->downhillRecord.holder, c.hasLeft ? "A" : "Niemand");
+    EXPECT_EQ(std::filesystem::exists(home.path() + "/snowvale.cfg"), c.hasLeft);
+  }
+
+  // Timed before it left: the time goes out with the news.
+  hostRacing();
+  crossHere(2);
+  finishTimesSent(1);
+  feed(ready(2, true), 0);
+  EXPECT_EQ(game->downhillRecord.holder, "A");
+  EXPECT_EQ(finishTimesSent(1), std::vector<Bytes>{finishTime(2, game->results[2])});
+}
+
 // Nothing a host says about a client's own racer changes it, and the
 // client's file keeps its own settings.
 TEST_F(ResultsTest, AClientIgnoresWhatItsHostSaysAboutItsOwnRacer) {

@@ -290,6 +290,103 @@ TEST_F(LoopbackTest, AClientTakesItsHostsOwnFinishTimeForTheRecord) {
   expectInvariants();
 }
 
+// The host withdraws a client's readiness as each race starts and ends; the
+// client takes that, and is ready again only through its own Enter. What else
+// the host says of its readiness changes nothing.
+TEST_F(LoopbackTest, AClientIsReadyOnlyThroughItsOwnEnterAfterItsHostWithdrewIt) {
+  FakePeer server = serveAClient();
+  ASSERT_TRUE(server.isConnected());
+  for (const Bytes& message :
+       {addPlayers(1), playerNum(1), gameType(flagDownhill), playerInfo(0, "Gastgeber", 1, kSomeColors)})
+    server.send(message);
+  ASSERT_TRUE(server.expect('R', pumper(), kMaxPumps));
+  server.lettersUntilQuiet(pumper(), 5);
+  Player& self = *game->players[0];
+  Player& host = *game->players[1];
+  // The host's word on its own readiness has arrived once this one has.
+  auto hearHostReady = [&](bool isReady) {
+    server.send(ready(0, isReady));
+    for (int i = 0; i < kMaxPumps && host.isReady() != isReady; ++i) pump();
+    ASSERT_EQ(host.isReady(), isReady);
+  };
+
+  {
+    testsupport::CapturedStreams quiet;
+    game->menuCallback(game->lobby.get(), Lobby::kStartEntry);
+  }
+  EXPECT_EQ(server.expect('P', pumper(), kMaxPumps), ready(1, true));
+
+  server.send(raceStart(7, 0.5f));
+  server.send(ready(1, false));
+  hearHostReady(true);
+  ASSERT_FALSE(game->flags & flagMenu);
+  EXPECT_FALSE(self.isReady()) << "withdrawn as the race starts";
+  server.send(ready(1, true));
+  hearHostReady(false);
+  EXPECT_FALSE(self.isReady()) << "made ready by the host";
+
+  game->flags |= flagFinished;
+  {
+    testsupport::CapturedStreams quiet;
+    game->handleKey('\r', 0, false);
+  }
+  EXPECT_TRUE(self.isReady());
+  EXPECT_EQ(server.expect('P', pumper(), kMaxPumps), ready(1, true));
+
+  server.send(ready(1, false));
+  server.send(backToLobby());
+  hearHostReady(true);
+  EXPECT_TRUE(game->flags & flagLobby);
+  EXPECT_FALSE(self.isReady()) << "withdrawn as the race ends";
+  server.send(notReady());
+  for (int i = 0; i < kMaxPumps && game->lobby->getMessage().empty(); ++i) pump();
+  EXPECT_EQ(game->lobby->getMessage(), "Bitte auf Bereit wechseln!");
+  expectInvariants();
+}
+
+// A client leaves the race with Esc for its lobby and says it is ready there,
+// before its racer has a time. The host times the racer that slides on, as it
+// does a lost client's stand-in, and that time is the one every machine lists.
+TEST_F(LoopbackTest, TheHostTimesTheRacerOfAClientWhoLeftTheRaceForEveryone) {
+  FakePeer leaver;
+  FakePeer other;
+  hostTwoClients(leaver, other);
+  if (HasFatalFailure()) return;
+  {
+    testsupport::CapturedStreams quiet;
+    game->players[1]->setName("Fremde");
+  }
+  runDownhillRace();
+  if (HasFatalFailure()) return;
+
+  // The other client hears this, past what the host sends besides.
+  auto othersHear = [&](const Bytes& expected) {
+    for (int i = 0; i < 20; ++i) {
+      const std::optional<Bytes> message = other.expect(static_cast<char>(expected.at(0)), pumper(), kMaxPumps);
+      if (!message || *message == expected) return message.has_value();
+    }
+    return false;
+  };
+  leaver.send(ready(1, true));
+  EXPECT_TRUE(othersHear(ready(1, true)));
+  EXPECT_TRUE(game->isInChargeOf(1));
+  putBelowFinish(*game->players[1]);
+  for (int i = 0; i < kMaxPumps && game->results[1] == 0.0; ++i) pump();
+  const double hostsTiming = game->results[1];
+  ASSERT_GT(hostsTiming, 0.0);
+  EXPECT_EQ(game->downhillRecord.holder, "Fremde");
+  EXPECT_EQ(game->downhillRecord.value, hostsTiming);
+  expectSavedRecord(hostsTiming, "Fremde");
+
+  // Its racer is the host's now: a time its client sends counts for nothing.
+  leaver.send(finishTime(1, hostsTiming - 1.0));
+  putBelowFinish(*game->players[0]);
+  for (int i = 0; i < kMaxPumps && !(game->flags & flagFinished); ++i) pump();
+  EXPECT_TRUE(othersHear(finishTime(1, hostsTiming)));
+  EXPECT_EQ(game->results[1], hostsTiming);
+  expectInvariants();
+}
+
 // More style points than the host takes from one connection in a frame: they
 // are applied over the next frames, in order, and every one is passed on.
 TEST_F(LoopbackTest, AFloodingClientsMessagesAreAllAppliedInLaterFrames) {
