@@ -29,10 +29,10 @@ int32_t disciplineValue(uint32_t flags) {
 
 }  // namespace
 
-// The lines of new connections are held back host-wide: a stream of connects
-// brings a new connection each time. The welcome's order matters: the client counts the players it is told
+// The welcome's order matters: the client counts the players it is told
 // about before it learns its own number, and withdraws its readiness only
-// once it knows that number.
+// once it knows that number. The lines are held back host-wide, since a
+// stream of connects brings a new connection each time.
 bool SlopeWarden::createPlayer() {
   if (isNetworkServer() && (flags & flagLobby)) {
     if (players.size() >= networkgame::kMaxPlayers) {

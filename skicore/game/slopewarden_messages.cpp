@@ -186,7 +186,7 @@ bool SlopeWarden::applyCollision(const PeerMessage& m, unsigned index) {
 bool SlopeWarden::takesCollision(const CollisionPair& pair, bool isOwnRacer, const WorldObject& a,
                                  const WorldObject& b) {
   if (isOwnRacer && !collides(&a, &b)) {
-    if (showsPeerLine("ignored C", std::clog)) std::clog << "ignored C: the racers do not touch here\n";
+    if (showsPeerLine("ignored C", std::clog)) std::clog << "ignored C: no contact with this machine's own player\n";
     return false;
   }
   return collisionsThisFrame.insert(pair).second;
