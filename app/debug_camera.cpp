@@ -20,7 +20,7 @@ FreeCamera freeCamera;
 void updateProjection() {
   int width = 0;
   int height = 0;
-  getWindowSize(width, height);
+  windowsize::getWindowSize(width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   // A minimised window reports a height of 0.

@@ -21,7 +21,7 @@ constexpr float kFogEnd = 180.0f;
 void initRenderState() {
   std::cout << "\tEinstellungen...\n";
   glShadeModel(GL_SMOOTH);
-  glClearColor(daySkyColor.r, daySkyColor.g, daySkyColor.b, 0.0f);
+  glClearColor(lighting::daySkyColor.r, lighting::daySkyColor.g, lighting::daySkyColor.b, 0.0f);
   glClearDepth(1.0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -48,17 +48,17 @@ void initCamera() {
 // and night. Set under the identity model-view, so the positions stay as given.
 void initLightsAndFog() {
   std::cout << "\tLichter & Nebel...\n";
-  glLightfv(GL_LIGHT1, GL_AMBIENT, dayLightAmbient);
-  glLightfv(GL_LIGHT1, GL_DIFFUSE, dayLightDiffuse);
-  glLightfv(GL_LIGHT1, GL_POSITION, lightPosition);
-  glLightfv(GL_LIGHT2, GL_AMBIENT, nightLightAmbient);
-  glLightfv(GL_LIGHT2, GL_DIFFUSE, nightLightDiffuse);
-  glLightfv(GL_LIGHT2, GL_POSITION, lightPosition);
+  glLightfv(GL_LIGHT1, GL_AMBIENT, lighting::dayLightAmbient);
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, lighting::dayLightDiffuse);
+  glLightfv(GL_LIGHT1, GL_POSITION, lighting::lightPosition);
+  glLightfv(GL_LIGHT2, GL_AMBIENT, lighting::nightLightAmbient);
+  glLightfv(GL_LIGHT2, GL_DIFFUSE, lighting::nightLightDiffuse);
+  glLightfv(GL_LIGHT2, GL_POSITION, lighting::lightPosition);
   glEnable(GL_LIGHT1);
   glEnable(GL_LIGHTING);
   glEnable(GL_COLOR_MATERIAL);
   glFogi(GL_FOG_MODE, GL_LINEAR);
-  glFogfv(GL_FOG_COLOR, dayFogColor);
+  glFogfv(GL_FOG_COLOR, lighting::dayFogColor);
   glFogf(GL_FOG_DENSITY, kFogDensity);
   glHint(GL_FOG_HINT, GL_DONT_CARE);
   glFogf(GL_FOG_START, kFogStart);

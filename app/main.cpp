@@ -1,5 +1,6 @@
 #include "net/networkmanager.h"
 #include "skicore/game/slopewarden.h"
+#include "skicore/game/windowsize.h"
 #include "app/shell.h"
 
 #include <GL/freeglut.h>
@@ -14,8 +15,8 @@ int main(int argc, char** argv) {
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
   glutInitWindowPosition(350, 50);
-  glutInitWindowSize(800, 600);
-  glutCreateWindow("OpenGL Snowvale 2005");
+  glutInitWindowSize(windowsize::kDefaultWindowSize.width, windowsize::kDefaultWindowSize.height);
+  glutCreateWindow(windowsize::kWindowTitle);
   // The program ends only through SlopeWarden::saveAndQuit, also when the
   // window manager closes the window: GLUT must not exit on its own.
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);

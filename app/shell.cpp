@@ -61,9 +61,9 @@ void init() {
   gameInstance = new SlopeWarden;
   int width = 0;
   int height = 0;
-  getWindowSize(width, height);
-  const WindowSize size = acceptedWindowSize(width, height);
-  setWindowSize(size.width, size.height);
+  windowsize::getWindowSize(width, height);
+  const windowsize::WindowSize size = windowsize::acceptedWindowSize(width, height);
+  windowsize::setWindowSize(size.width, size.height);
   glutReshapeWindow(size.width, size.height);
   initGlState();
   gameInstance->load();
@@ -90,7 +90,7 @@ void drawDebugOverlay() {
 }
 
 void reshape(int width, int height) {
-  setWindowSize(width, height);
+  windowsize::setWindowSize(width, height);
   glViewport(0, 0, width, height);
   updateProjection();
 }

@@ -1,10 +1,11 @@
 #include "math/matrix3.h"
 
+#include "math/angles.h"
+
 #include <cmath>
 #include <utility>
 
 namespace {
-constexpr float kPi = 3.1415927f;
 float radians(float degrees) { return degrees / 180.0f * kPi; }
 }  // namespace
 

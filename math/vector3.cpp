@@ -1,11 +1,11 @@
 #include "math/vector3.h"
 
+#include "math/angles.h"
+
 #include <cmath>
 #include <iostream>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Beyond this many steps the subtraction loop is replaced by fmod, which gives
 // the same result for every value the loop could reach in reasonable time.
@@ -47,7 +47,7 @@ float Vector3::angleTo(Vector3 v) const {
   const double ax = x, ay = y, az = z, bx = v.x, by = v.y, bz = v.z;
   const double sine = std::hypot(ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx);
   const double cosine = ax * bx + ay * by + az * bz;
-  return static_cast<float>(std::atan2(sine, cosine) * (180.0 / kPi));
+  return static_cast<float>(std::atan2(sine, cosine) * (180.0 / kPiDouble));
 }
 
 Vector3 Vector3::wrap(float m) const {

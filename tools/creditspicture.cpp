@@ -1,6 +1,8 @@
 // The picture of the credits board: the front of the board in the left half,
 // its back in the right half. Row 0 is the board's upper edge.
 #include "tools/gametextures.h"
+
+#include "math/angles.h"
 #include "tools/noise.h"
 #include "tools/pixelfont.h"
 
@@ -9,7 +11,6 @@
 namespace {
 
 constexpr int kSide = kCreditsHeight;
-constexpr float kPi = 3.14159265f;
 
 void paintSky(Canvas& face, Rgb top, Rgb bottom, int horizon) {
   for (int y = 0; y < face.height(); ++y) {

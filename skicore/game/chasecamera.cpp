@@ -1,5 +1,6 @@
 #include "skicore/game/chasecamera.h"
 
+#include "math/angles.h"
 #include "math/matrix3.h"
 
 #include <algorithm>
@@ -19,8 +20,8 @@ const CameraMode kCameraModes[] = {
     {kHeliCam, {0.0f, 6.0f, 20.0f}},
 };
 
-float wrapAbove(float angle) { return angle > 180.0f ? angle - 360.0f : angle; }
-float wrapBelow(float angle) { return angle < -180.0f ? angle + 360.0f : angle; }
+float wrapAbove(float angle) { return angle > 180.0f ? angle - kFullTurn : angle; }
+float wrapBelow(float angle) { return angle < -180.0f ? angle + kFullTurn : angle; }
 
 }  // namespace
 

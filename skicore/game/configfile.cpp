@@ -36,11 +36,6 @@ constexpr uint32_t kScoreKey = 0x2F6B93D5u;
 constexpr double kMillisecondSlack = 1e-6;
 constexpr double kMillisecondsPerSecond = 1000.0;
 
-constexpr const char* kMissingFileName = "Spieler";
-constexpr const char* kDefaultServerAddress = "127.0.0.1";
-constexpr const char* kNoRecordHolder = "Niemand";
-constexpr double kNoTimeRecord = 180.0;
-
 enum class Field { kComment, kFigure, kName, kColor, kWidth, kHeight, kAddress, kCamera, kPoints, kTime };
 
 // The file as written, line by line; reading finds its keys here. slot is the
@@ -255,8 +250,8 @@ ConfigData read(std::istream& in, ConfigData current) {
   PendingWindowSize size;
   std::string line;
   while (in.rdbuf() && readLine(in, line)) parseLine(line, current, size);
-  const shell::WindowSize read{size.width, size.height};
-  if (shell::acceptedWindowSize(read.width, read.height) == read) {
+  const windowsize::WindowSize read{size.width, size.height};
+  if (windowsize::acceptedWindowSize(read.width, read.height) == read) {
     current.windowWidth = read.width;
     current.windowHeight = read.height;
   }
@@ -285,12 +280,12 @@ std::string write(const ConfigData& settings) {
 }
 
 void applyMissingFileDefaults(ConfigData& settings) {
-  settings.name = kMissingFileName;
+  settings.name = kDefaultPlayerName;
   settings.serverAddress = kDefaultServerAddress;
   settings.cameraMode = chasecamera::kHeadCam;
-  settings.records[ConfigData::kFreestyle] = {0.0, kNoRecordHolder};
-  settings.records[ConfigData::kDownhill] = {kNoTimeRecord, kNoRecordHolder};
-  settings.records[ConfigData::kSlalom] = {kNoTimeRecord, kNoRecordHolder};
+  settings.records[ConfigData::kFreestyle] = noPointsRecord();
+  settings.records[ConfigData::kDownhill] = noTimeRecord();
+  settings.records[ConfigData::kSlalom] = noTimeRecord();
 }
 
 std::string scrambleName(const std::string& name) {

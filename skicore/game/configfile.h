@@ -36,6 +36,10 @@ constexpr std::size_t kMaxLineLength = 200;
 // The limits of the name and address entries; stored holders share the name's.
 constexpr std::size_t kMaxNameLength = 30;
 constexpr std::size_t kMaxAddressLength = 15;
+// The name of a player in a game without a file, or after an emptied name entry.
+constexpr const char* kDefaultPlayerName = "Spieler";
+// The address a game without a file, or an emptied address entry, connects to.
+constexpr const char* kDefaultServerAddress = "127.0.0.1";
 
 // The file's lines over current, read to the end: every well-formed line whose
 // value is in range replaces that value, any other line leaves it as it was.

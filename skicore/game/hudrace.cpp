@@ -1,6 +1,6 @@
 // The race view of the head-up display: the viewed racer's gauges and texts,
 // and the live ranking of every racer.
-#include "platform/clock.h"
+#include "math/angles.h"
 #include "skicore/world/stroketext.h"
 #include "skicore/world/terrain.h"
 #include "skicore/racers/gate.h"
@@ -11,6 +11,7 @@
 #include "skicore/ui/hudranking.h"
 #include "skicore/game/hudtext.h"
 #include "skicore/game/hudviews.h"
+#include "skicore/game/racerules.h"
 #include "skicore/game/slopewarden.h"
 
 #include <GL/glut.h>
@@ -49,7 +50,7 @@ constexpr float kNeedleLength = 0.19f;
 constexpr float kGaugeFullSpeed = 37.5f;
 constexpr float kGaugeGreen = 0.8f;
 constexpr float kHalfTurnDegrees = 180.0f;
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr double kRadiansPerDegree = kPiDouble / 180.0;
 
 constexpr Place kBoostBarPlace{0.0f, -2.0f};
 constexpr float kBoostBarWidth = 0.4f;
@@ -82,7 +83,6 @@ const HeightColour kBestHeightColours[] = {
 constexpr Place kCompassCentre{1.4f, 0.1f};
 constexpr float kCompassRadius = 0.2f;
 
-constexpr float kFreestyleSeconds = 90.0f;
 const Color kNegativeAirPointsColour(0.8f, 0.0f, 0.0f);
 
 constexpr float kRankingX = 2.0f;
@@ -254,7 +254,7 @@ void drawRaceView(const SlopeWarden& game, unsigned viewed) {
 
   const int32_t startClock = viewed < game.startClocks.size() ? game.startClocks[viewed] : 0;
   if (startClock > 0) {
-    const double elapsed = platform::elapsedMs(startClock, platform::clockMs()) / 1000.0;
+    const double elapsed = game.raceSeconds(viewed);
     drawText(kTimePlace, kSmallText,
              "Zeit: " + hudtext::clockShort(isFreestyle ? kFreestyleSeconds - elapsed : elapsed));
   }

@@ -8,6 +8,7 @@
 #include "skicore/ui/hudranking.h"
 #include "skicore/game/hudtext.h"
 #include "skicore/game/hudviews.h"
+#include "skicore/game/racerules.h"
 #include "skicore/game/slopewarden.h"
 
 #include <GL/gl.h>
@@ -40,8 +41,6 @@ constexpr Place kReadyMarkerOffset{-0.15f, 0.04f};
 constexpr float kReadyMarkerRadius = 0.05f;
 const Color kReadyColour(0.0f, 1.0f, 0.0f);
 const Color kNotReadyColour(1.0f, 0.0f, 0.0f);
-
-constexpr int kPenaltySecondsPerGate = 10;
 
 Place rowPlace(int row) { return {0.0f, -kRowStep * static_cast<float>(row + 1)}; }
 
@@ -150,7 +149,7 @@ void drawSlalomResults(const SlopeWarden& game) {
   drawText(kHeaderPlace, kListScale, "verpasste Gates: " + std::to_string(missed));
   int row = 0;
   if (missed > 0) {
-    drawText(rowPlace(row++), kListScale, "Strafzeit: " + std::to_string(missed * kPenaltySecondsPerGate) + "s");
+    drawText(rowPlace(row++), kListScale, "Strafzeit: " + std::to_string(missed * kMissedGatePenalty) + "s");
   }
   const double total = game.results.empty() ? 0.0 : game.results[0];
   drawText(rowPlace(row), kListScale, "Gesamtzeit: " + hudtext::clockLong(total));

@@ -1,5 +1,6 @@
 #include "skicore/game/hudtext.h"
 
+#include "math/angles.h"
 #include "skicore/racers/stylepoints.h"
 
 #include <cmath>
@@ -14,7 +15,7 @@ constexpr const char* kFullMinute = "60.00";
 constexpr std::size_t kTwoDigitSecondsLength = 5;  // "10.00"
 constexpr double kKilometresPerHourPerMetrePerSecond = 3.6;
 
-constexpr float kCompassStep = 360.0f / kCompassCharacters;
+constexpr float kCompassStep = kFullTurn / kCompassCharacters;
 const Vector3 kNorth(0.0f, 0.0f, -1.0f);
 const Vector3 kWest(-1.0f, 0.0f, 0.0f);
 
@@ -123,14 +124,14 @@ std::string airPointsText(int airPoints, int stylePointsState, int multiplier) {
 float compassDegrees(Vector3 heading) {
   float a = heading.angleTo(kNorth);
   if (std::isnan(a)) return 0.0f;
-  if (heading.angleTo(kWest) < 90.0f) a = 360.0f - a;
+  if (heading.angleTo(kWest) < 90.0f) a = kFullTurn - a;
   return a;
 }
 
 float compassCharacterAngle(float a, int index) {
   float b = a - static_cast<float>(index) * kCompassStep;
-  if (b > 360.0f) b -= 360.0f;
-  if (b < 0.0f) b += 360.0f;
+  if (b > kFullTurn) b -= kFullTurn;
+  if (b < 0.0f) b += kFullTurn;
   return b;
 }
 

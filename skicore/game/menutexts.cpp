@@ -34,7 +34,7 @@ int nextSizeClass(int sizeClass) {
   }
 }
 
-std::string sizeText(shell::WindowSize size) {
+std::string sizeText(windowsize::WindowSize size) {
   return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
@@ -64,7 +64,7 @@ int nextCameraMode(Vector3 cameraOffset) {
   return chasecamera::kEyeCam;
 }
 
-std::string screenLabel(int sizeClass, shell::WindowSize size) {
+std::string screenLabel(int sizeClass, windowsize::WindowSize size) {
   return std::string("Bildschirm: ") + sizeClassName(sizeClass) + " (" + sizeText(size) + ")";
 }
 
@@ -76,14 +76,14 @@ std::string widescreenLabel(int sizeClass, bool isWidescreen) {
 VideoStep nextScreenSize(int sizeClass, bool isWidescreen) {
   const bool staysWide = sizeClass != 0 && isWidescreen;
   const int next = nextSizeClass(sizeClass);
-  const shell::WindowSize size = shell::screenModeSize(next, staysWide);
+  const windowsize::WindowSize size = windowsize::screenModeSize(next, staysWide);
   return {size, screenLabel(next, size), ""};
 }
 
 bool toggleWidescreen(int sizeClass, bool isWidescreen, VideoStep& step) {
   if (sizeClass == 0) return false;
   const bool becomesWide = !isWidescreen;
-  step.size = shell::screenModeSize(sizeClass, becomesWide);
+  step.size = windowsize::screenModeSize(sizeClass, becomesWide);
   step.screenLabel = screenLabel(sizeClass, step.size);
   step.widescreenLabel = becomesWide ? "Widescreen: ja" : "Widescreen: nein";
   return true;

@@ -25,13 +25,13 @@ int nextCameraMode(Vector3 cameraOffset);
 
 // The window size a video entry leaves, with its labels.
 struct VideoStep {
-  shell::WindowSize size;
+  windowsize::WindowSize size;
   std::string screenLabel;
   std::string widescreenLabel;  // empty when the entry keeps its label
 };
 
 // "Bildschirm: Mittel (1024x768)"; a size of class 0 is "Eigene" with its own size.
-std::string screenLabel(int sizeClass, shell::WindowSize size);
+std::string screenLabel(int sizeClass, windowsize::WindowSize size);
 // "Widescreen: Ja", "Nein", or "n/a" for class 0.
 std::string widescreenLabel(int sizeClass, bool isWidescreen);
 // Classes step 1, 2, 4 and round again; class 0 goes to 1. The new size keeps

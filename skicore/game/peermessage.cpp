@@ -1,5 +1,6 @@
 #include "skicore/game/peermessage.h"
 
+#include "math/angles.h"
 #include "net/packets.h"
 #include "net/packetsizes.h"
 #include "net/wirebytes.h"
@@ -15,7 +16,6 @@ namespace {
 // no position turns into an integer out of range anywhere.
 constexpr float kPositionLimit = 5000.0f;
 constexpr double kLongestFinishTime = 1.0e6;
-constexpr float kFullTurn = 360.0f;
 constexpr double kUnitLengthTolerance = 1.0e-3;
 
 bool isFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

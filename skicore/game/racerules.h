@@ -6,5 +6,8 @@
 // A downhill racer finishes this far below the summit (metres, y).
 constexpr float kFinishDepth = -850.0f;
 
-// Seconds added to a slalom result for each gate that timed out.
-constexpr double kMissedGatePenalty = 10.0;
+// A freestyle run lasts this long from the racer's own start clock (seconds).
+constexpr float kFreestyleSeconds = 90.0f;
+
+// Whole seconds added to a slalom result for each gate that timed out.
+constexpr int kMissedGatePenalty = 10;

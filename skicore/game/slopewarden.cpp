@@ -9,6 +9,7 @@
 #include "skicore/racers/localplayer.h"
 #include "skicore/racers/stylepoints.h"
 #include "skicore/game/chasecamera.h"
+#include "skicore/game/configfile.h"
 #include "skicore/game/daynight.h"
 #include "skicore/game/menureturn.h"
 #include "skicore/game/windowsize.h"
@@ -21,10 +22,6 @@
 namespace {
 
 constexpr char kLocalPlayerName[] = "Player";
-constexpr float kFigureSegments = 10.0f;
-constexpr char kDefaultServerAddress[] = "127.0.0.1";
-constexpr char kNoRecordHolder[] = "Niemand";
-constexpr double kNoTimeRecord = 180.0;
 
 constexpr float kSnowDensity = 0.1f;
 const Vector3 kEmitHeight(0.0f, 20.0f, 0.0f);
@@ -47,12 +44,12 @@ SlopeWarden::SlopeWarden() {
 
   setCameraMode(chasecamera::kHeadCam);
 
-  serverAddress = kDefaultServerAddress;
-  freestyleRecord = {0.0, kNoRecordHolder};
-  downhillRecord = {kNoTimeRecord, kNoRecordHolder};
-  slalomRecord = {kNoTimeRecord, kNoRecordHolder};
+  serverAddress = configfile::kDefaultServerAddress;
+  freestyleRecord = noPointsRecord();
+  downhillRecord = noTimeRecord();
+  slalomRecord = noTimeRecord();
 
-  shell::setWindowSize(shell::kDefaultWindowSize.width, shell::kDefaultWindowSize.height);
+  windowsize::setWindowSize(windowsize::kDefaultWindowSize.width, windowsize::kDefaultWindowSize.height);
   loadConfig();
 }
 

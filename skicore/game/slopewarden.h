@@ -67,6 +67,8 @@ class SlopeWarden : public NetworkOwner {
   void addWorldOffset(float x, float y, float z);
 
   // Race: set-up (slopewarden_race.cpp) and the step (slopewarden_simulate.cpp).
+  // The slices of every racer figure the game creates (its own, bots, remote players).
+  static constexpr float kFigureSegments = 10.0f;
   // Does nothing unless the menu is shown.
   void startRace();
   // Every racer on the start circle, facing outwards; a negative angle
@@ -112,6 +114,11 @@ class SlopeWarden : public NetworkOwner {
   // Once a frame after the countdown: moves on past passed and timed-out
   // gates and finishes the race after the last.
   void updateGates();
+  // A slalom result at the finish, through the last gate or the finish depth:
+  // the race seconds, plus the seconds left on every gate from firstGateAhead
+  // on, which then run out, plus the penalty for every gate run out. A result
+  // that reaches the record takes it.
+  void finishSlalom(unsigned index, size_t firstGateAhead);
 
   // Keys (slopewarden_keys.cpp).
   void handleKey(int key, int modifiers, bool isSpecial);
@@ -222,6 +229,8 @@ class SlopeWarden : public NetworkOwner {
   float startAngle = 0.0f;  // radians
   // Every network connection's player number, idle timer and outgoing queue.
   ConnectionTable connections;
+  // The id that queues a message for every connection.
+  static constexpr int32_t kEveryone = ConnectionTable::kBroadcast;
   std::string serverAddress;
 
   // Time, in milliseconds of the platform clock and seconds.
@@ -310,7 +319,6 @@ class SlopeWarden : public NetworkOwner {
   bool applyCollision(const PeerMessage& message, unsigned index);
   // False when it was refused or repeated a different time.
   bool takeFinishTime(const PeerMessage& message, unsigned index);
-  void applyPlayerInfo(const PeerMessage& message, Player& player);
   // Whether a line of this kind about the message being handled is printed now.
   bool showsPeerLine(const std::string& kind, std::ostream& out);
   // The same for a line that no one connection causes alone.

@@ -41,7 +41,7 @@ ConfigData settingsOf(const SlopeWarden& game) {
   settings.figureType = local.getAvatar().getType();
   settings.name = local.getName();
   for (int i = 0; i < ConfigData::kColorCount; ++i) settings.colors[i] = local.getAvatar().getColor(kColorParts[i]);
-  shell::getWindowSize(settings.windowWidth, settings.windowHeight);
+  windowsize::getWindowSize(settings.windowWidth, settings.windowHeight);
   settings.serverAddress = game.serverAddress;
   settings.cameraMode = cameraModeOf(game.cameraOffset);
   settings.records[ConfigData::kFreestyle] = game.freestyleRecord;
@@ -55,7 +55,7 @@ void apply(const ConfigData& settings, SlopeWarden& game) {
   if (settings.figureType != local.getAvatar().getType()) local.toggleAvatar();
   local.setName(settings.name);
   for (int i = 0; i < ConfigData::kColorCount; ++i) local.getAvatar().setColor(settings.colors[i], kColorParts[i]);
-  shell::setWindowSize(settings.windowWidth, settings.windowHeight);
+  windowsize::setWindowSize(settings.windowWidth, settings.windowHeight);
   game.serverAddress = settings.serverAddress;
   game.setCameraMode(settings.cameraMode);
   game.freestyleRecord = settings.records[ConfigData::kFreestyle];

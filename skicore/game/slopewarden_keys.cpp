@@ -6,34 +6,21 @@
 #include "platform/memory.h"
 #include "skicore/world/terrain.h"
 #include "skicore/racers/player.h"
+#include "skicore/game/chasecamera.h"
 #include "skicore/game/networkgame.h"
 #include "skicore/game/textentry.h"
+
+#include <GL/glut.h>
 
 #include <iostream>
 #include <string>
 
 namespace {
 
-// GLUT's codes and modifier bits.
-constexpr int kKeyF1 = 1;
-constexpr int kKeyF2 = 2;
-constexpr int kKeyF3 = 3;
-constexpr int kKeyF4 = 4;
-constexpr int kKeyLeft = 100;
-constexpr int kKeyUp = 101;
-constexpr int kKeyRight = 102;
-constexpr int kKeyDown = 103;
-constexpr int kCtrlBit = 2;
-constexpr int kAltBit = 4;
-
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
 constexpr int kCtrlV = 22;
 constexpr int kEscape = 27;
-
-constexpr int kEyeCam = 1;
-constexpr int kHeadCam = 2;
-constexpr int kHeliCam = 4;
 
 constexpr float kTurnDegreesPerSecond = 90.0f;
 constexpr float kBrakePerSecond = 5.0f;
@@ -52,21 +39,21 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
 
   if (isSpecial) {
     switch (key) {
-      case kKeyF1:
-        if (!inMenu) setCameraMode(kEyeCam);
+      case GLUT_KEY_F1:
+        if (!inMenu) setCameraMode(chasecamera::kEyeCam);
         return;
-      case kKeyF2:
-        if (!inMenu) setCameraMode(kHeadCam);
+      case GLUT_KEY_F2:
+        if (!inMenu) setCameraMode(chasecamera::kHeadCam);
         return;
-      case kKeyF3:
-        if (!inMenu) setCameraMode(kHeliCam);
+      case GLUT_KEY_F3:
+        if (!inMenu) setCameraMode(chasecamera::kHeliCam);
         return;
-      case kKeyF4:
-        if (modifiers & kAltBit) saveAndQuit(0);
+      case GLUT_KEY_F4:
+        if (modifiers & GLUT_ACTIVE_ALT) saveAndQuit(0);
         return;
-      case kKeyLeft:
-      case kKeyRight: {
-        const int direction = key == kKeyLeft ? -1 : 1;
+      case GLUT_KEY_LEFT:
+      case GLUT_KEY_RIGHT: {
+        const int direction = key == GLUT_KEY_LEFT ? -1 : 1;
         if (inMenu) {
           // An entry left open would take the keys of every later menu.
           if (editedEntry) rootMenu.confirm();
@@ -76,7 +63,7 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
         }
         return;
       }
-      case kKeyUp:
+      case GLUT_KEY_UP:
         if (inMenu) {
           if (editedEntry) rootMenu.confirm();
           rootMenu.moveSelection(-1);
@@ -86,7 +73,7 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
           players[0]->startBoost();
         }
         return;
-      case kKeyDown:
+      case GLUT_KEY_DOWN:
         if (inMenu) {
           if (editedEntry) rootMenu.confirm();
           rootMenu.moveSelection(1);
@@ -160,7 +147,7 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
     default:
       break;
   }
-  if (key == kCtrlV && (modifiers & kCtrlBit)) {
+  if (key == kCtrlV && (modifiers & GLUT_ACTIVE_CTRL)) {
     if (inMenu) {
       if (Menu* active = rootMenu.getActiveMenu()) active->setMessage("V1." + std::to_string(networkgame::kProtocolVersion));
     }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t kEveryone = ConnectionTable::kBroadcast;
 // Connections turned away get the first free id from here up: no player has one.
 constexpr int32_t kFirstTurnedAwayId = ConnectionTable::kBroadcast + 1;
 constexpr char kConnectionLostText[] = "Verbindung verloren!";

@@ -15,7 +15,6 @@ namespace {
 
 MenuCallback menuForwarder = nullptr;
 
-constexpr const char* kRootTitle = "OpenGL Snowvale 2005";
 constexpr const char* kNewGameTitle = "Neues Spiel";
 constexpr const char* kNetworkGameTitle = "Netzwerkspiel";
 constexpr const char* kJoinTitle = "Teilnehmen";
@@ -53,8 +52,6 @@ enum HighscoreEntryIndex : unsigned { kFreestyleLine = 0, kDownhillLine, kSlalom
 enum ClearHighscoreEntry : unsigned { kClearConfirmed = 1 };
 enum QuitEntry : unsigned { kQuitNo = 0, kQuitYes };
 
-constexpr const char* kNoRecordHolder = "Niemand";
-constexpr double kNoTimeRecord = 180.0;
 constexpr int kQuitExitCode = 0;
 
 const char* figureLabel(const Player& player) {
@@ -78,7 +75,7 @@ void SlopeWarden::setMenuForwarder(MenuCallback forwarder) { menuForwarder = for
 // opens it; the menus titled here keep their own.
 void SlopeWarden::buildMenus() {
   rootMenu = Menu();
-  rootMenu.setTitle(kRootTitle);
+  rootMenu.setTitle(windowsize::kWindowTitle);
 
   Menu* newGame = new Menu(&rootMenu);
   Menu* networkGame = new Menu(&rootMenu);
@@ -152,7 +149,7 @@ void SlopeWarden::menuCallback(Menu* menu, unsigned index) {
     const char* title;
     MenuBranch branch;
   } branches[] = {
-      {kRootTitle, &SlopeWarden::chooseMainEntry},
+      {windowsize::kWindowTitle, &SlopeWarden::chooseMainEntry},
       {kNewGameTitle, &SlopeWarden::chooseNewGameEntry},
       {kNetworkGameTitle, &SlopeWarden::chooseNetworkGameEntry},
       {kLobbyTitle, &SlopeWarden::chooseLobbyEntry},
@@ -246,10 +243,10 @@ void SlopeWarden::chooseOptionsEntry(Menu* menu, unsigned index) {
     case kOptionsVideo: {
       int sizeClass = 0;
       bool isWidescreen = false;
-      shell::getScreenFlags(sizeClass, isWidescreen);
-      shell::WindowSize size{};
-      shell::getWindowSize(size.width, size.height);
-      const shell::WindowSize shown = sizeClass == 0 ? size : shell::screenModeSize(sizeClass, isWidescreen);
+      windowsize::getScreenFlags(sizeClass, isWidescreen);
+      windowsize::WindowSize size{};
+      windowsize::getWindowSize(size.width, size.height);
+      const windowsize::WindowSize shown = sizeClass == 0 ? size : windowsize::screenModeSize(sizeClass, isWidescreen);
       setLabel(opened, kScreenSize, menutexts::screenLabel(sizeClass, shown));
       setLabel(opened, kWidescreen, menutexts::widescreenLabel(sizeClass, isWidescreen));
       break;
@@ -271,9 +268,9 @@ void SlopeWarden::chooseHighscoreEntry(Menu* menu, unsigned index) {
 
 void SlopeWarden::chooseClearHighscoreEntry(Menu* menu, unsigned index) {
   if (index == kClearConfirmed) {
-    freestyleRecord = {0.0, kNoRecordHolder};
-    downhillRecord = {kNoTimeRecord, kNoRecordHolder};
-    slalomRecord = {kNoTimeRecord, kNoRecordHolder};
+    freestyleRecord = noPointsRecord();
+    downhillRecord = noTimeRecord();
+    slalomRecord = noTimeRecord();
     configDirty = true;
     saveConfig();
   }
@@ -316,7 +313,7 @@ void SlopeWarden::choosePlayerEntry(Menu* menu, unsigned index) {
 void SlopeWarden::chooseVideoEntry(Menu* menu, unsigned index) {
   int sizeClass = 0;
   bool isWidescreen = false;
-  shell::getScreenFlags(sizeClass, isWidescreen);
+  windowsize::getScreenFlags(sizeClass, isWidescreen);
   menutexts::VideoStep step;
   switch (index) {
     case kScreenSize:
@@ -332,7 +329,7 @@ void SlopeWarden::chooseVideoEntry(Menu* menu, unsigned index) {
     default:
       return;
   }
-  shell::setWindowSize(step.size.width, step.size.height);
+  windowsize::setWindowSize(step.size.width, step.size.height);
   setLabel(menu, kScreenSize, step.screenLabel);
   if (!step.widescreenLabel.empty()) setLabel(menu, kWidescreen, step.widescreenLabel);
   configDirty = true;

@@ -22,7 +22,6 @@ namespace {
 enum NetworkGameEntry : unsigned { kHostEntry = 0, kNetworkGameCancel = 2 };
 enum JoinEntry : unsigned { kConnectEntry = 1, kJoinCancel = 2 };
 
-constexpr int32_t kEveryone = ConnectionTable::kBroadcast;
 
 constexpr uint32_t kDisciplines = flagFreestyle | flagDownhill | flagSlalom;
 // Everything a network game has set; leaving it clears them all.

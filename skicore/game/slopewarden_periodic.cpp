@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t kEveryone = ConnectionTable::kBroadcast;
-
 constexpr float kSpeedPeriod = 0.05f;
 constexpr float kDirectionPeriod = 0.2f;
 constexpr float kPositionPeriod = 0.2f;

@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "math/angles.h"
 #include "skicore/world/rock.h"
 #include "skicore/world/terrain.h"
 #include "skicore/world/tree.h"
@@ -18,11 +19,9 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kCountdownSeconds = 5.0f;
 constexpr unsigned kObstaclesPerRace = 100;
 constexpr unsigned kBotsPerRace = 5;
-constexpr float kFigureSegments = 10.0f;
 
 // The obstacle area, and the bands along the axes through the summit that
 // stay free.
@@ -40,7 +39,7 @@ float unitDraw() {
   return static_cast<float>(r) / platform::kRandMax;
 }
 
-float randomStartAngle() { return unitDraw() * 2.0f * kPi; }
+float randomStartAngle() { return unitDraw() * kTwoPi; }
 
 // One coordinate from its range, drawn again while it lies inside the free band.
 float drawOutsideFreeBand(float low, float span) {
@@ -55,8 +54,8 @@ float drawOutsideFreeBand(float low, float span) {
 // the client draw its own, and a non-finite one would place nobody.
 float startAngleFromHost(float angle) {
   if (!std::isfinite(angle)) return 0.0f;
-  const float wrapped = std::fmod(angle, 2.0f * kPi);
-  return wrapped < 0.0f ? wrapped + 2.0f * kPi : wrapped;
+  const float wrapped = std::fmod(angle, kTwoPi);
+  return wrapped < 0.0f ? wrapped + kTwoPi : wrapped;
 }
 
 }  // namespace
@@ -124,7 +123,7 @@ void SlopeWarden::placePlayers(float angle) {
     return;
   }
   const float radius = players.size() * 0.25f * kPi;
-  const float step = 2.0f * kPi / players.size();
+  const float step = kTwoPi / players.size();
   if (angle < 0.0f) angle = randomStartAngle();
   for (unsigned i = 0; i < players.size(); ++i) {
     const float a = hostPlayerNumber(i) * step + angle;

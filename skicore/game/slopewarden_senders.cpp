@@ -7,12 +7,6 @@
 #include "skicore/game/makepacket.h"
 #include "skicore/game/relayedpacket.h"
 
-namespace {
-
-constexpr int32_t kEveryone = ConnectionTable::kBroadcast;
-
-}  // namespace
-
 int32_t SlopeWarden::hostPlayerNumber(unsigned index) const {
   return connections.mapPlayerNum(static_cast<int32_t>(index));
 }

@@ -4,7 +4,6 @@
 
 #include "platform/random.h"
 #include "skicore/world/terrain.h"
-#include "skicore/racers/gate.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/stylepoints.h"
 #include "skicore/game/racerules.h"
@@ -12,8 +11,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float kFreestyleSeconds = 90.0f;
 
 constexpr float kFullJumpCharge = 0.95f;
 constexpr int kFullJumpBonus = 100;
@@ -111,15 +108,7 @@ void SlopeWarden::simulate() {
     } else if (flags & flagSlalom) {
       // The gates not yet passed are charged as run out: their seconds left
       // and the penalty.
-      results[i] = raceSeconds(i);
-      for (size_t g = currentGate < 0 ? 0 : static_cast<size_t>(currentGate); g < gates.size(); ++g) {
-        results[i] += gates[g]->getTimer();
-        gates[g]->setActive(false);
-        gates[g]->setTimer(0.0f);
-      }
-      for (const auto& gate : gates)
-        if (gate->getStatus() & Gate::kStatusTimedOut) results[i] += kMissedGatePenalty;
-      if (results[i] <= slalomRecord.value) storeRecord(slalomRecord, results[i], player.getName());
+      finishSlalom(i, currentGate < 0 ? 0 : static_cast<size_t>(currentGate));
     } else {
       StylePoints& points = *stylePoints[i];
       // Only a jump still in the air is landed here: a landed one has been

@@ -2,7 +2,6 @@
 // the marker and arrow that show it.
 #include "skicore/game/slopewarden.h"
 
-#include "platform/clock.h"
 #include "platform/random.h"
 #include "skicore/world/displaylists.h"
 #include "skicore/world/glsteps.h"
@@ -14,6 +13,7 @@
 #include <GL/gl.h>
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -150,7 +150,6 @@ void SlopeWarden::updateGates() {
   const bool isLastGate = currentGate == gateCount - 1;
   auto finish = [this] {
     flags |= flagFinished;
-    results[0] = platform::elapsedMs(startClocks[0], platform::clockMs()) / 1000.0;
     players[0]->stop(kStopDelayAfterFinish);
   };
   auto leave = [&] {
@@ -165,11 +164,19 @@ void SlopeWarden::updateGates() {
     std::cout << kAllGatesPassed;
     finish();
   }
-  if (!(flags & flagFinished)) return;
+  // Every gate is behind the racer now: none has seconds left to charge.
+  if (flags & flagFinished) finishSlalom(0, gates.size());
+}
 
-  int missed = 0;
-  for (const auto& g : gates)
-    if (g->getStatus() & Gate::kStatusTimedOut) ++missed;
-  results[0] += kMissedGatePenalty * missed;
-  if (results[0] <= slalomRecord.value) storeRecord(slalomRecord, results[0], players[0]->getName());
+void SlopeWarden::finishSlalom(unsigned index, size_t firstGateAhead) {
+  results[index] = raceSeconds(index);
+  for (size_t g = firstGateAhead; g < gates.size(); ++g) {
+    results[index] += gates[g]->getTimer();
+    gates[g]->setActive(false);
+    gates[g]->setTimer(0.0f);
+  }
+  const auto missed = std::count_if(gates.begin(), gates.end(),
+                                    [](const auto& gate) { return gate->getStatus() & Gate::kStatusTimedOut; });
+  results[index] += kMissedGatePenalty * static_cast<int>(missed);
+  if (results[index] <= slalomRecord.value) storeRecord(slalomRecord, results[index], players[index]->getName());
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "skicore/game/configfile.h"
+
 #include <cstddef>
 #include <string>
 
@@ -16,8 +18,9 @@ struct Rule {
   bool isEmptyTextReplaced;
 };
 
-inline constexpr Rule kNameRule{"Name: ", 30, "Spieler", true};
-inline constexpr Rule kServerAddressRule{"IP-Adresse: ", 15, "127.0.0.1", false};
+inline constexpr Rule kNameRule{"Name: ", configfile::kMaxNameLength, configfile::kDefaultPlayerName, true};
+inline constexpr Rule kServerAddressRule{"IP-Adresse: ", configfile::kMaxAddressLength,
+                                          configfile::kDefaultServerAddress, false};
 
 struct Closed {
   std::string stored;

@@ -2,7 +2,7 @@
 
 #include <GL/glut.h>
 
-namespace shell {
+namespace windowsize {
 namespace {
 
 constexpr int kLargestWindowSide = 16384;
@@ -60,4 +60,4 @@ WindowSize acceptedWindowSize(int width, int height) {
   return kDefaultWindowSize;
 }
 
-}  // namespace shell
+}  // namespace windowsize

@@ -3,7 +3,7 @@
 // The shell's window size and screen modes. They live in the game library
 // because the game object sets them while it is built and from its
 // configuration, before the shell resizes the window.
-namespace shell {
+namespace windowsize {
 
 struct WindowSize {
   int width;
@@ -12,7 +12,9 @@ struct WindowSize {
   bool operator!=(WindowSize other) const { return !(*this == other); }
 };
 
+// The window opens with this size and title; the title also heads the main menu.
 constexpr WindowSize kDefaultWindowSize{800, 600};
+constexpr char kWindowTitle[] = "OpenGL Snowvale 2005";
 
 // The stored window size. setWindowSize never resizes the window itself.
 void getWindowSize(int& width, int& height);
@@ -34,4 +36,4 @@ void applyScreenMode(int sizeClass);
 // 1..16384: a bad size would end every start in an X error.
 WindowSize acceptedWindowSize(int width, int height);
 
-}  // namespace shell
+}  // namespace windowsize

@@ -2,6 +2,7 @@
 // at the angles a_i = i * 2pi / segments.
 #include "skicore/racers/avatar.h"
 
+#include "math/angles.h"
 #include "skicore/world/glsteps.h"
 
 #include <GL/freeglut.h>
@@ -11,9 +12,8 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr float k85Degrees = 1.4835299f;
-constexpr float k45Degrees = 0.7853982f;
+constexpr float k45Degrees = kPi / 4.0f;
 
 void vertex(float x, float y, float z) { glVertex3f(x, y, z); }
 

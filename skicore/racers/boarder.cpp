@@ -1,5 +1,6 @@
 #include "skicore/racers/boarder.h"
 
+#include "math/angles.h"
 #include "skicore/world/glsteps.h"
 
 #include <GL/freeglut.h>
@@ -11,7 +12,6 @@ using namespace glsteps;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kBoardHalfLength = 2.0f;
 constexpr float kBoardHalfWidth = 0.5f;
 

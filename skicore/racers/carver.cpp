@@ -1,5 +1,6 @@
 #include "skicore/racers/carver.h"
 
+#include "math/angles.h"
 #include "skicore/world/glsteps.h"
 
 #include <GL/freeglut.h>
@@ -11,7 +12,6 @@ using namespace glsteps;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kSkiOffset = 0.4f;
 
 void drawSki() {

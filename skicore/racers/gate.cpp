@@ -1,5 +1,6 @@
 #include "skicore/racers/gate.h"
 
+#include "math/angles.h"
 #include "skicore/world/displaylists.h"
 #include "skicore/world/glsteps.h"
 
@@ -16,7 +17,6 @@ const Color kMarkerColor(0.9f, 0.1f, 0.0f);
 
 constexpr float kPoleRadius = 0.1f;
 constexpr int kPoleSegments = 10;
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kPostLength = 5.0f;
 constexpr float kPostOffset = 1.0f;  // posts at x = -1 and +1
 constexpr float kCrossbarLength = 2.2f;

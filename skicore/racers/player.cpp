@@ -1,5 +1,6 @@
 #include "skicore/racers/player.h"
 
+#include "math/angles.h"
 #include "skicore/world/glsteps.h"
 #include "skicore/world/stroketext.h"
 #include "skicore/racers/boarder.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kCrashSeconds = 3.0f;
 constexpr float kLabelHeight = 2.2f;
 constexpr float kLabelScale = 0.004f;

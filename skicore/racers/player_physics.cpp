@@ -3,6 +3,7 @@
 // within update and fall is part of how the racers move.
 #include "skicore/racers/player.h"
 
+#include "math/angles.h"
 #include "math/matrix3.h"
 
 #include <cmath>
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kFullTurn = 360.0f;
 constexpr float kRightAngle = 90.0f;
 constexpr float kRestartSpeed = 1.4f;
 constexpr float kMaxCrashedRise = -1.0f;

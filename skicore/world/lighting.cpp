@@ -1,6 +1,6 @@
 #include "skicore/world/lighting.h"
 
-namespace shell {
+namespace lighting {
 
 // A directional light from high above the summit.
 const float lightPosition[4] = {-300.0f, 4500.0f, 300.0f, 0.0f};
@@ -14,4 +14,4 @@ const float nightFogColor[4] = {0.1f, 0.0f, 0.2f, 0.5f};
 const Color daySkyColor(0.9f, 0.9f, 0.9f);
 const Color nightSkyColor(0.05f, 0.0f, 0.2f);
 
-}  // namespace shell
+}  // namespace lighting

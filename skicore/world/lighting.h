@@ -1,7 +1,7 @@
 #pragma once
 #include "math/color.h"
 
-namespace shell {
+namespace lighting {
 
 // The sky, light and fog values that the shell sets up and the game object
 // switches between day and night.
@@ -18,4 +18,4 @@ extern const float nightFogColor[4];
 extern const Color daySkyColor;
 extern const Color nightSkyColor;
 
-}  // namespace shell
+}  // namespace lighting

@@ -1,5 +1,6 @@
 #include "skicore/world/mesh.h"
 
+#include "math/angles.h"
 #include "imgkit/files/bmpimage.h"
 #include "skicore/world/glsteps.h"
 
@@ -25,7 +26,7 @@ void Mesh::draw() {
 
 void Mesh::rotate(float ax, float ay, float az) {
   rotation += Vector3(ax, ay, az);
-  rotation = rotation.wrap(360.0f);
+  rotation = rotation.wrap(kFullTurn);
 }
 
 void Mesh::scale(float f) {

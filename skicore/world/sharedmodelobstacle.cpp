@@ -1,5 +1,6 @@
 #include "skicore/world/sharedmodelobstacle.h"
 
+#include "math/angles.h"
 #include "skicore/world/displaylists.h"
 #include "skicore/world/glsteps.h"
 
@@ -7,7 +8,6 @@
 #include <GL/glut.h>
 
 namespace {
-constexpr float kFullTurn = 360.0f;
 }  // namespace
 
 float randomTurnDegrees(int r) { return static_cast<float>(r) / platform::kRandMax * kFullTurn; }

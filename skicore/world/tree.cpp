@@ -1,12 +1,12 @@
 #include "skicore/world/tree.h"
 
+#include "math/angles.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
 
 namespace {
-
-constexpr float kTwoPi = 6.2831855f;
 
 constexpr int kTrunkSides = 10;
 constexpr float kTrunkRadius = 0.2f;

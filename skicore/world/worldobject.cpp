@@ -1,10 +1,10 @@
 #include "skicore/world/worldobject.h"
 
+#include "math/angles.h"
 #include "math/matrix3.h"
 
 namespace {
 
-constexpr float kFullTurn = 360.0f;
 constexpr float kGatePlaneTolerance = 0.1f;
 
 float wrapOnce(float angle) { return angle > kFullTurn ? angle - kFullTurn : angle; }

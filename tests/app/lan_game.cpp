@@ -9,6 +9,7 @@
 //
 // The games use the fixed port 2143 on 127.0.0.1, so the test holds the
 // machine-wide port lock; CTest's time-out bounds the wait for it.
+#include "skicore/game/windowsize.h"
 #include "tests/support/game_port_lock.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/temporary_home.h"
@@ -41,7 +42,7 @@ using apptest::XConnection;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr char kWindowTitle[] = "OpenGL Snowvale 2005";
+using windowsize::kWindowTitle;
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 600;
 // Generous: three games render in software at once, several times slower

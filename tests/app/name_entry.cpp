@@ -3,6 +3,7 @@
 // keys of ü, ö and ß are added to the server's keyboard map first, as a German
 // keyboard has them. A capital whose Shift is let go first is released as the
 // small letter, and must not stay held into the race.
+#include "skicore/game/windowsize.h"
 #include "tests/support/temporary_home.h"
 #include "tests/app/game_process.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr char kWindowTitle[] = "OpenGL Snowvale 2005";
+using windowsize::kWindowTitle;
 // Generous: the sanitizer build renders in software several times slower.
 constexpr seconds kLoadTimeout{120};
 constexpr seconds kStepTimeout{30};

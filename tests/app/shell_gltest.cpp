@@ -44,7 +44,7 @@ class ShellGlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::CapturedStreams quiet;
-    shell::setWindowSize(kGlWindowWidth, kGlWindowHeight);
+    windowsize::setWindowSize(kGlWindowWidth, kGlWindowHeight);
     glViewport(0, 0, kGlWindowWidth, kGlWindowHeight);
     shell::initGlState();
   }
@@ -151,7 +151,7 @@ TEST_F(ShellGlTest, ProjectionFollowsTheWindowShape) {
     EXPECT_EQ(viewport[3], c.height);
     int width = 0;
     int height = 0;
-    shell::getWindowSize(width, height);
+    windowsize::getWindowSize(width, height);
     EXPECT_EQ(width, c.width);
     EXPECT_EQ(height, c.height);
   }

@@ -5,6 +5,7 @@
 // window manager would and expects the game to save, say goodbye and exit with 0.
 // A second run has its console on a pipe, as "snowvale | tee log" does, and
 // starts a slalom with key presses sent to the window.
+#include "skicore/game/windowsize.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/temporary_home.h"
 #include "tests/app/day_sky.h"
@@ -32,7 +33,7 @@ using apptest::RunDirectory;
 using apptest::XConnection;
 using std::chrono::seconds;
 
-constexpr char kWindowTitle[] = "OpenGL Snowvale 2005";
+using windowsize::kWindowTitle;
 constexpr int kWindowX = 350;
 constexpr int kWindowY = 50;
 constexpr int kWindowWidth = 800;

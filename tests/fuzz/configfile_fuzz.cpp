@@ -46,9 +46,9 @@ void checkRanges(const ConfigData& read, const ConfigData& start) {
     const Color& c = read.colors[i];
     FUZZ_CHECK(c == start.colors[i] || (isColorChannel(c.r) && isColorChannel(c.g) && isColorChannel(c.b)));
   }
-  const shell::WindowSize size{read.windowWidth, read.windowHeight};
-  FUZZ_CHECK(size == shell::WindowSize{start.windowWidth, start.windowHeight} ||
-             shell::acceptedWindowSize(size.width, size.height) == size);
+  const windowsize::WindowSize size{read.windowWidth, read.windowHeight};
+  FUZZ_CHECK(size == windowsize::WindowSize{start.windowWidth, start.windowHeight} ||
+             windowsize::acceptedWindowSize(size.width, size.height) == size);
   FUZZ_CHECK(read.serverAddress == start.serverAddress ||
              (!read.serverAddress.empty() && isStoredText(read.serverAddress, configfile::kMaxAddressLength)));
   // Any camera mode is taken; the game object turns one it does not know into HeadCam.

@@ -13,6 +13,8 @@
 // through the points the game relies on (the summit, its neighbours, the four
 // corners and the lowest point). The program checks the rules the game needs
 // and writes nothing when one fails.
+#include "math/angles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -29,7 +31,6 @@ constexpr int kSummitRow = 41;
 constexpr int kSummitColumn = 42;
 constexpr double kSummitAltitude = 4478.0;
 constexpr double kFinishAltitude = kSummitAltitude - 850.0;
-constexpr double kPi = 3.14159265358979323846;
 
 // Local metres: x east and z north of the summit.
 double localX(int column) { return kSpacing * column - kSpacing * kSummitColumn; }
@@ -122,7 +123,7 @@ double shape(double x, double z) {
   double falls[4];
   double deepest = -1e9;
   for (int i = 0; i < 4; ++i) {
-    double a = kFaces[i].azimuth * kPi / 180.0;
+    double a = kFaces[i].azimuth * kPiDouble / 180.0;
     falls[i] = fall(kFaces[i], qx * std::sin(a) + qz * std::cos(a));
     deepest = std::max(deepest, falls[i]);
   }

@@ -20,9 +20,9 @@ TEST(DayNight, EachLookSwitchesLightsFogSkyLabelsAndMenuColours) {
     Color sky, label, entry, selected, title;
   };
   const Case cases[] = {
-      {false, GL_LIGHT1, GL_LIGHT2, shell::dayFogColor, {0.9f, 0.9f, 0.9f}, {0.0f, 0.0f, 0.4f},
+      {false, GL_LIGHT1, GL_LIGHT2, lighting::dayFogColor, {0.9f, 0.9f, 0.9f}, {0.0f, 0.0f, 0.4f},
        {0.0f, 0.7f, 0.2f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
-      {true, GL_LIGHT2, GL_LIGHT1, shell::nightFogColor, {0.05f, 0.0f, 0.2f}, {0.0f, 0.5f, 1.0f},
+      {true, GL_LIGHT2, GL_LIGHT1, lighting::nightFogColor, {0.05f, 0.0f, 0.2f}, {0.0f, 0.5f, 1.0f},
        {0.7f, 1.0f, 0.4f}, {1.0f, 0.5f, 0.5f}, {0.0f, 1.0f, 0.8f}},
   };
   for (const Case& c : cases) {

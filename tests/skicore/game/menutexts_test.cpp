@@ -47,7 +47,7 @@ TEST(MenuTexts, TheScreenSizeStepsThroughTheClassesKeepingTheForm) {
   struct Case {
     int sizeClass;
     bool isWidescreen;
-    shell::WindowSize size;
+    windowsize::WindowSize size;
     const char* label;
   };
   const Case cases[] = {
@@ -69,17 +69,17 @@ TEST(MenuTexts, TheScreenSizeStepsThroughTheClassesKeepingTheForm) {
 TEST(MenuTexts, WidescreenSwitchesWithinTheClassInLowerCase) {
   menutexts::VideoStep step;
   ASSERT_TRUE(menutexts::toggleWidescreen(4, false, step));
-  EXPECT_TRUE(step.size == (shell::WindowSize{1680, 1050}));
+  EXPECT_TRUE(step.size == (windowsize::WindowSize{1680, 1050}));
   EXPECT_EQ(step.screenLabel, "Bildschirm: Hoch (1680x1050)");
   EXPECT_EQ(step.widescreenLabel, "Widescreen: ja");
   ASSERT_TRUE(menutexts::toggleWidescreen(2, true, step));
-  EXPECT_TRUE(step.size == (shell::WindowSize{1024, 768}));
+  EXPECT_TRUE(step.size == (windowsize::WindowSize{1024, 768}));
   EXPECT_EQ(step.widescreenLabel, "Widescreen: nein");
 
   // An own size has no other form.
   menutexts::VideoStep untouched{{1, 2}, "a", "b"};
   EXPECT_FALSE(menutexts::toggleWidescreen(0, false, untouched));
-  EXPECT_TRUE(untouched.size == (shell::WindowSize{1, 2}));
+  EXPECT_TRUE(untouched.size == (windowsize::WindowSize{1, 2}));
 }
 
 TEST(MenuTexts, DaytimeLabels) {

@@ -39,12 +39,12 @@ std::string contentsOf(const std::string& path) {
 // "snowvale.cfg" in the home folder (there is no Documents folder).
 class ConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override { shell::setWindowSize(800, 600); }
+  void SetUp() override { windowsize::setWindowSize(800, 600); }
 
   void TearDown() override {
     testsupport::CapturedStreams quiet;
     game.reset();
-    shell::setWindowSize(800, 600);
+    windowsize::setWindowSize(800, 600);
   }
 
   std::string path() const { return home.path() + "/snowvale.cfg"; }
@@ -84,7 +84,7 @@ TEST_F(ConfigTest, NoFileGivesTheFirstStartDefaultsAndCreatesNone) {
   }
   EXPECT_EQ(local().getAvatar().getType(), kCarverFigure);
   int width = 0, height = 0;
-  shell::getWindowSize(width, height);
+  windowsize::getWindowSize(width, height);
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 600);
 
@@ -104,7 +104,7 @@ TEST_F(ConfigTest, EverySettingAndRecordSurvivesARestart) {
   local().getAvatar().setColor(jacket, BodyPart::kJacket);
   local().getAvatar().setColor(shoes, BodyPart::kShoes);
   const Color hair = local().getAvatar().getColor(BodyPart::kHair);
-  shell::setWindowSize(1280, 1024);
+  windowsize::setWindowSize(1280, 1024);
   game->serverAddress = "192.168.1.20";
   game->setCameraMode(4);
   game->freestyleRecord = {1250.0, "Bot Anna"};
@@ -124,7 +124,7 @@ TEST_F(ConfigTest, EverySettingAndRecordSurvivesARestart) {
                          SlopeWarden::scrambleName("Lina Gletscher") + "\n"),
             std::string::npos);
 
-  shell::setWindowSize(800, 600);
+  windowsize::setWindowSize(800, 600);
   startGame();
   EXPECT_EQ(streams.err(), "");
   EXPECT_EQ(local().getAvatar().getType(), kBoarderFigure);
@@ -133,7 +133,7 @@ TEST_F(ConfigTest, EverySettingAndRecordSurvivesARestart) {
   EXPECT_TRUE(local().getAvatar().getColor(BodyPart::kShoes) == shoes);
   EXPECT_TRUE(local().getAvatar().getColor(BodyPart::kHair) == hair);
   int width = 0, height = 0;
-  shell::getWindowSize(width, height);
+  windowsize::getWindowSize(width, height);
   EXPECT_EQ(width, 1280);
   EXPECT_EQ(height, 1024);
   EXPECT_EQ(game->serverAddress, "192.168.1.20");
@@ -167,7 +167,7 @@ TEST_F(ConfigTest, WidthWithoutHeightKeepsTheWindowSize) {
   writeFile("Breite=1024\n");
   startGame();
   int width = 0, height = 0;
-  shell::getWindowSize(width, height);
+  windowsize::getWindowSize(width, height);
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 600);
   // A file without a name keeps the game's own.
@@ -206,7 +206,7 @@ TEST_F(ConfigTest, ADamagedFileKeepsTheOtherSettings) {
   EXPECT_EQ(game->downhillRecord.value, SlopeWarden::scrambleScore(12) / 1000.0);
   EXPECT_EQ(game->downhillRecord.holder, "");
   int width = 0, height = 0;
-  shell::getWindowSize(width, height);
+  windowsize::getWindowSize(width, height);
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 600);
 }

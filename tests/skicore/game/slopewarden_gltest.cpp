@@ -74,7 +74,7 @@ class SlopeWardenTest : public skicoretest::GameTest {
 };
 
 TEST_F(SlopeWardenTest, StartUpSaysWhatItLoadsAndEndsInTheMainMenu) {
-  shell::setWindowSize(1024, 768);
+  windowsize::setWindowSize(1024, 768);
   testsupport::CapturedStreams streams;
   game = std::make_unique<SlopeWarden>();
   EXPECT_EQ(streams.out(), "\tSlopeWarden:\n\t\tlade Spieler...\n");
@@ -112,7 +112,7 @@ TEST_F(SlopeWardenTest, StartUpSaysWhatItLoadsAndEndsInTheMainMenu) {
     EXPECT_EQ(record->holder, "Niemand");
   int width = 0;
   int height = 0;
-  shell::getWindowSize(width, height);
+  windowsize::getWindowSize(width, height);
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 600);
 
@@ -159,9 +159,9 @@ TEST_F(SlopeWardenTest, DayAndNightSwitchLightsFogAndSky) {
     std::vector<float> sky;
   };
   const Case cases[] = {
-      {true, shell::nightFogColor, {0.05f, 0.0f, 0.2f, 0.0f}},
-      {false, shell::dayFogColor, {0.9f, 0.9f, 0.9f, 0.0f}},
-      {true, shell::nightFogColor, {0.05f, 0.0f, 0.2f, 0.0f}},
+      {true, lighting::nightFogColor, {0.05f, 0.0f, 0.2f, 0.0f}},
+      {false, lighting::dayFogColor, {0.9f, 0.9f, 0.9f, 0.0f}},
+      {true, lighting::nightFogColor, {0.05f, 0.0f, 0.2f, 0.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.isNight ? "night" : "day");

@@ -6,6 +6,7 @@
 #include "skicore/racers/localplayer.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/stylepoints.h"
+#include "skicore/game/racerules.h"
 #include "skicore/game/slopewarden.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/game_folder.h"
@@ -73,9 +74,9 @@ class OverlayTest : public ::testing::Test {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     // The shell's day light, so that lit markers show their colours.
-    glLightfv(GL_LIGHT1, GL_AMBIENT, shell::dayLightAmbient);
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, shell::dayLightDiffuse);
-    glLightfv(GL_LIGHT1, GL_POSITION, shell::lightPosition);
+    glLightfv(GL_LIGHT1, GL_AMBIENT, lighting::dayLightAmbient);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, lighting::dayLightDiffuse);
+    glLightfv(GL_LIGHT1, GL_POSITION, lighting::lightPosition);
     glEnable(GL_COLOR_MATERIAL);
   }
 
@@ -196,6 +197,15 @@ TEST_F(OverlayTest, AFreestyleFrameCountsDownAndRanksByPoints) {
   expectText("Anna: 1250", 2.0f, 0.0f, 0.0004f, kDayLabel);
   expectText("Spieler: 300", 2.0f, -0.08f, 0.0004f, kDayLabel);
   EXPECT_EQ(findText("Fortschritt: 0%"), nullptr);
+}
+
+// The clock counts down the same run length at which the simulation ends it.
+TEST_F(OverlayTest, TheFreestyleClockReachesZeroAtTheEndOfTheRun) {
+  race(flagFreestyle);
+  game->startClocks[0] = kStartClock;
+  platform::advanceTestClock(static_cast<int32_t>(kFreestyleSeconds * 1000.0f));
+  draw();
+  expectText("Zeit: 0.00", 0.0f, -0.4f, 0.0005f, kDayLabel);
 }
 
 TEST_F(OverlayTest, TheBestHeightShowsFromTenMetresAndRisesAtMostTwoUnits) {

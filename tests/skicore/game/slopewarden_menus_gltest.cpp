@@ -293,13 +293,13 @@ TEST_F(MenuTreeTest, TheVideoEntriesStoreTheNextSizeForTheNextStart) {
   startGame();
   struct Step {
     unsigned entry;
-    shell::WindowSize size;
+    windowsize::WindowSize size;
     const char* screen;
     const char* widescreen;
     bool isDirty;
   };
   struct Case {
-    shell::WindowSize start;
+    windowsize::WindowSize start;
     const char* screen;
     const char* widescreen;
     std::vector<Step> steps;
@@ -324,7 +324,7 @@ TEST_F(MenuTreeTest, TheVideoEntriesStoreTheNextSizeForTheNextStart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
-    shell::setWindowSize(c.start.width, c.start.height);
+    windowsize::setWindowSize(c.start.width, c.start.height);
     chooseFromTop({2, 1});
     EXPECT_EQ(label(0), c.screen);
     EXPECT_EQ(label(1), c.widescreen);
@@ -333,7 +333,7 @@ TEST_F(MenuTreeTest, TheVideoEntriesStoreTheNextSizeForTheNextStart) {
       choose({step.entry});
       int width = 0;
       int height = 0;
-      shell::getWindowSize(width, height);
+      windowsize::getWindowSize(width, height);
       EXPECT_EQ(width, step.size.width) << step.screen;
       EXPECT_EQ(height, step.size.height) << step.screen;
       EXPECT_EQ(label(0), step.screen);
@@ -343,7 +343,7 @@ TEST_F(MenuTreeTest, TheVideoEntriesStoreTheNextSizeForTheNextStart) {
   }
   choose({2});
   EXPECT_EQ(shown()->getTitle(), "Optionen");
-  shell::setWindowSize(800, 600);
+  windowsize::setWindowSize(800, 600);
 }
 
 TEST_F(MenuTreeTest, ClearingTheRecordsNeedsOkAndEitherWayShowsTheLines) {

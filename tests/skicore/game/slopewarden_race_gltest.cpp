@@ -3,6 +3,7 @@
 #include "skicore/world/tree.h"
 #include "skicore/racers/gate.h"
 #include "skicore/game/chasecamera.h"
+#include "skicore/game/racerules.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/picture_reference.h"
 #include "tests/skicore/racers/racer_fixture.h"
@@ -320,8 +321,8 @@ TEST_F(RaceTest, FreestyleEndsAtTheFirstStepPastNinetySecondsWithoutCountingALan
   points.fly(1.0f);  // 100 points in the air
   points.land(false);
   const int scoreBefore = points.getScore();
-  game->startClocks[0] = platform::clockMs() + 20 - 90000;
-  step(20);  // exactly 90 s
+  game->startClocks[0] = platform::clockMs() + 20 - static_cast<int32_t>(kFreestyleSeconds * 1000.0f);
+  step(20);  // exactly the run's length
   EXPECT_FALSE(game->players[0]->isStopped());
   step(1);
   EXPECT_TRUE(game->players[0]->isStopped());
@@ -413,9 +414,9 @@ TEST_F(RaceTest, ARaceStartPictureShowsTheRacersAmongRocksAndTrees) {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHTING);
   glEnable(GL_COLOR_MATERIAL);
-  glLightfv(GL_LIGHT1, GL_AMBIENT, shell::dayLightAmbient);
-  glLightfv(GL_LIGHT1, GL_DIFFUSE, shell::dayLightDiffuse);
-  glLightfv(GL_LIGHT1, GL_POSITION, shell::lightPosition);
+  glLightfv(GL_LIGHT1, GL_AMBIENT, lighting::dayLightAmbient);
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, lighting::dayLightDiffuse);
+  glLightfv(GL_LIGHT1, GL_POSITION, lighting::lightPosition);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   gluPerspective(45.0, 800.0 / 600.0, 0.5, 3000.0);

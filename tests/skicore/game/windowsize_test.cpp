@@ -15,36 +15,36 @@ TEST(WindowSize, ScreenFlagsOfTheStoredSize) {
       {1280, 1024, 4, false}, {1680, 1050, 4, true},  {1024, 600, 0, false}, {600, 800, 0, false},
   };
   for (const Case& c : cases) {
-    shell::setWindowSize(c.width, c.height);
+    windowsize::setWindowSize(c.width, c.height);
     int sizeClass = -1;
     bool isWidescreen = true;
-    shell::getScreenFlags(sizeClass, isWidescreen);
+    windowsize::getScreenFlags(sizeClass, isWidescreen);
     EXPECT_EQ(sizeClass, c.sizeClass) << c.width << " x " << c.height;
     EXPECT_EQ(isWidescreen, c.isWidescreen) << c.width << " x " << c.height;
     int width = 0;
     int height = 0;
-    shell::getWindowSize(width, height);
+    windowsize::getWindowSize(width, height);
     EXPECT_EQ(width, c.width);
     EXPECT_EQ(height, c.height);
   }
 }
 
 TEST(WindowSize, ScreenModeSizes) {
-  const std::pair<int, shell::WindowSize> cases[] = {
+  const std::pair<int, windowsize::WindowSize> cases[] = {
       {0, {800, 600}}, {1, {800, 600}}, {2, {1024, 768}}, {3, {800, 600}}, {4, {1280, 1024}}, {-7, {800, 600}},
   };
-  for (const auto& [sizeClass, size] : cases) EXPECT_TRUE(shell::screenModeSize(sizeClass) == size) << sizeClass;
-  const std::pair<int, shell::WindowSize> wideCases[] = {
+  for (const auto& [sizeClass, size] : cases) EXPECT_TRUE(windowsize::screenModeSize(sizeClass) == size) << sizeClass;
+  const std::pair<int, windowsize::WindowSize> wideCases[] = {
       {0, {960, 600}}, {1, {960, 600}}, {2, {1280, 800}}, {4, {1680, 1050}}, {5, {960, 600}},
   };
   for (const auto& [sizeClass, size] : wideCases)
-    EXPECT_TRUE(shell::screenModeSize(sizeClass, true) == size) << "wide " << sizeClass;
+    EXPECT_TRUE(windowsize::screenModeSize(sizeClass, true) == size) << "wide " << sizeClass;
 }
 
 TEST(WindowSize, OnlySidesFrom1To16384AreAccepted) {
   struct Case {
     int width, height;
-    shell::WindowSize accepted;
+    windowsize::WindowSize accepted;
   };
   const Case cases[] = {
       {1024, 768, {1024, 768}}, {1, 1, {1, 1}},        {16384, 16384, {16384, 16384}},
@@ -52,7 +52,7 @@ TEST(WindowSize, OnlySidesFrom1To16384AreAccepted) {
       {1024, 100000, {800, 600}},
   };
   for (const Case& c : cases)
-    EXPECT_TRUE(shell::acceptedWindowSize(c.width, c.height) == c.accepted) << c.width << " x " << c.height;
+    EXPECT_TRUE(windowsize::acceptedWindowSize(c.width, c.height) == c.accepted) << c.width << " x " << c.height;
 }
 
 }  // namespace
