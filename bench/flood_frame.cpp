@@ -1,11 +1,13 @@
-// flood_frame: the host's frame time in a network downhill race while one
-// client floods it with one kind of message, against the quiet frame. The host
+// flood_frame: frame times in a network downhill race under floods, against
+// the quiet frame. First the host's, while one of its two clients floods it
+// with one kind of message; then a client's, while a hostile host floods it
+// with one kind; last the host's while connects pour in. The game under test
 // is the real game object with its network manager on a loopback port the
-// kernel picks; its two clients are raw sockets of this program: the flooder
-// and an observer that reads and drops what the host passes on. Each kind
-// gets a freshly loaded host, so no backlog of one kind is timed with the
-// next. A frame is the shell's: the network update, the tick, the swap.
-// Run under Xvfb; the texts of the game are held back.
+// kernel picks; its peers are raw sockets of this program that read and drop
+// what the game sends. Each run gets a freshly loaded game, so no backlog of
+// one kind is timed with the next. A frame is the shell's: the network
+// update, the tick, the swap. Run under Xvfb; the texts of the game are held
+// back.
 #include "platform/clock.h"
 #include "platform/localtime.h"
 #include "net/networkmanager.h"
@@ -25,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,7 +47,14 @@ constexpr int kTimedFrames = 100;
 constexpr std::size_t kFloodBytesPerFrame = 16384;
 constexpr int32_t kFlooder = 1;
 constexpr int32_t kObserver = 2;
+// The client's number in its hostile host's game, and the host's own.
+constexpr int32_t kClient = 1;
+constexpr int32_t kHost = 0;
 constexpr uint32_t kHostLobby = flagMenu | flagNetwork | flagServer | flagLobby | flagDownhill;
+constexpr uint32_t kClientLobby = flagMenu | flagNetwork | flagLobby;
+// New connects begun in each frame of the connect flood, each dropped a frame
+// later: far more than the host takes in a frame, so its backlog stays full.
+constexpr int kConnectsPerFrame = 150;
 
 const char* const kGameFiles[] = {"textures/snow.bmp", "textures/rock.bmp", "textures/tree.bmp",
                                   "textures/credits.bmp"};
@@ -59,7 +69,7 @@ struct Flood {
 
 // Each as an honest client would send it about itself, where it has a sender;
 // the looks alternate between the two figures and two sets of colours.
-std::vector<Flood> floods() {
+std::vector<Flood> clientFloods() {
   return {
       {"A speed", {speed(kFlooder, 20.0f, 45.0f)}},
       {"B position", {position(kFlooder, Vector3(10.0f, -100.0f, 20.0f))}},
@@ -85,6 +95,36 @@ std::vector<Flood> floods() {
   };
 }
 
+// What a hostile host can say, each letter at its worst: its own racer's
+// state and looks, collisions and the state of the client's own racer,
+// players added and removed in the same breath, and every change of the game
+// that a client takes from its host alone.
+std::vector<Flood> hostFloods() {
+  return {
+      {"A speed", {speed(kHost, 20.0f, 45.0f), speed(kClient, 50.0f, 90.0f)}},
+      {"B position", {position(kHost, Vector3(10.0f, -100.0f, 20.0f)), position(kClient, Vector3())}},
+      {"C collision", {collision(kClient, kHost, 1), collision(kClient, 0, 4)}},
+      {"D race start", {raceStart(7, 0.5f)}},
+      {"E (no class)", {Writer('E', kHost).zeros(4).done()}},
+      {"F looks", {playerInfo(kHost, "Flut", 1, kSomeColors), playerInfo(kHost, "Flut", 0, kOtherColors)}},
+      {"G player number", {playerNum(kClient), playerNum(2)}},
+      {"I add players", {addPlayers(6), removePlayers(6)}},
+      {"J remove players", {removePlayers(1), addPlayers(1)}},
+      {"K game type", {gameType(16), gameType(4)}},
+      {"L style points", {stylePoints(kHost, 500)}},
+      {"M finish time", {finishTime(kHost, 61.5)}},
+      {"N jump", {jump(kHost, -7.0f)}},
+      {"O time of day", {timeOfDay(2048), timeOfDay(0)}},
+      {"P ready", {ready(kHost, true), ready(kHost, false)}},
+      {"Q error", {error(4)}},
+      {"R version", {version(kHost, 4)}},
+      {"S keep-alive", {keepAlive(kHost)}},
+      {"T back to lobby", {backToLobby()}},
+      {"U not ready", {notReady()}},
+      {"V directions", {directions(kHost, Vector3(-1.0f, 0.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f))}},
+  };
+}
+
 // Whole cycles up to about 64 KiB, so that wrapping around keeps the stream
 // on message boundaries.
 Bytes floodBytes(const std::vector<Bytes>& cycle) {
@@ -105,7 +145,7 @@ T percentile(std::vector<T> values, double p) {
 struct Result {
   double medianMs = 0.0;
   double p95Ms = 0.0;
-  bool isFlooderConnected = false;
+  bool isPeerConnected = false;
 };
 
 void dropWhatArrived(const platform::Socket& socket) {
@@ -114,53 +154,63 @@ void dropWhatArrived(const platform::Socket& socket) {
   }
 }
 
-class FloodedHost {
+// Connects begun a frame ago are dropped and new ones begun: the kernel
+// queues each for the host to accept, until its backlog is full.
+class ConnectFlood {
  public:
-  explicit FloodedHost(const char* gameRunDir) {
+  explicit ConnectFlood(uint16_t port) : port_(port) {}
+  void pour() {
+    waiting_.clear();
+    for (int i = 0; i < kConnectsPerFrame; ++i) {
+      platform::Socket socket;
+      int error = 0;
+      platform::beginConnect("127.0.0.1", port_, socket, error);
+      waiting_.push_back(std::move(socket));
+    }
+  }
+
+ private:
+  uint16_t port_;
+  std::vector<platform::Socket> waiting_;
+};
+
+// The game under test, its manager and the peers' sockets: one flooder, the
+// others only read and dropped.
+class FloodedGame {
+ public:
+  // flood null times the quiet frame.
+  Result run(const Bytes* flood, ConnectFlood* connects = nullptr) {
+    std::size_t at = 0;
+    std::vector<double> frameMs;
+    for (int i = 0; i < kWarmUpFrames + kTimedFrames; ++i) {
+      if (flood) at = sendFrom(*flood, at);
+      if (connects) connects->pour();
+      for (const platform::Socket* peer : peers) dropWhatArrived(*peer);
+      const Clock::time_point start = Clock::now();
+      frame();
+      if (i >= kWarmUpFrames) frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return {percentile(frameMs, 0.5), percentile(frameMs, 0.95), manager->connectionCount() == expectedConnections};
+  }
+
+  uint16_t port() const { return manager->listeningPort(); }
+
+ protected:
+  explicit FloodedGame(const char* gameRunDir) {
     const std::filesystem::path source(gameRunDir);
     for (const char* file : kGameFiles)
       std::filesystem::copy_file(source / file, folder.texture(std::filesystem::path(file).filename()));
     std::filesystem::copy_file(source / "bin/namelist.txt", "namelist.txt");
     game = std::make_unique<SlopeWarden>();
     game->load();
-    game->flags = kHostLobby;
+  }
+
+  void openLobby(uint32_t flags, uint16_t port) {
+    game->flags = flags;
     game->rootMenu.close();
     game->lobby->open();
-    manager = std::make_unique<NetworkManager>(game.get(), 0);
+    manager = std::make_unique<NetworkManager>(game.get(), port);
     manager->update();
-    flooder = testsupport::connectToLoopback(manager->listeningPort());
-    observer = testsupport::connectToLoopback(manager->listeningPort());
-    for (int i = 0; i < 1000 && manager->connectionCount() < 2; ++i) frame();
-    game->startRace();
-    game->countdown = 0.0f;  // the race itself, not its countdown
-  }
-
-  bool isReady() const { return manager->connectionCount() == 2 && !(game->flags & flagMenu); }
-
-  Result run(const Bytes* flood) {
-    std::size_t at = 0;
-    std::vector<double> frameMs;
-    for (int i = 0; i < kWarmUpFrames + kTimedFrames; ++i) {
-      if (flood) at = sendFrom(*flood, at);
-      dropWhatArrived(flooder);
-      dropWhatArrived(observer);
-      const Clock::time_point start = Clock::now();
-      frame();
-      if (i >= kWarmUpFrames) frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return {percentile(frameMs, 0.5), percentile(frameMs, 0.95), manager->connectionCount() == 2};
-  }
-
- private:
-  std::size_t sendFrom(const Bytes& flood, std::size_t at) {
-    std::size_t sent = 0;
-    while (sent < kFloodBytesPerFrame) {
-      const platform::Transfer t = platform::sendSome(flooder, flood.data() + at, flood.size() - at);
-      if (t.status != platform::TransferStatus::done || t.bytes == 0) break;
-      sent += t.bytes;
-      at = (at + t.bytes) % flood.size();
-    }
-    return at;
   }
 
   void frame() {
@@ -177,48 +227,144 @@ class FloodedHost {
   testsupport::GameFolder folder;
   std::unique_ptr<SlopeWarden> game;
   std::unique_ptr<NetworkManager> manager;
-  platform::Socket flooder;
+  platform::Socket* flooder = nullptr;
+  std::vector<const platform::Socket*> peers;
+  unsigned expectedConnections = 0;
+
+ private:
+  std::size_t sendFrom(const Bytes& flood, std::size_t at) {
+    std::size_t sent = 0;
+    while (sent < kFloodBytesPerFrame) {
+      const platform::Transfer t = platform::sendSome(*flooder, flood.data() + at, flood.size() - at);
+      if (t.status != platform::TransferStatus::done || t.bytes == 0) break;
+      sent += t.bytes;
+      at = (at + t.bytes) % flood.size();
+    }
+    return at;
+  }
+};
+
+// The host in its race with two clients; the first floods it.
+class FloodedHost : public FloodedGame {
+ public:
+  explicit FloodedHost(const char* gameRunDir) : FloodedGame(gameRunDir) {
+    openLobby(kHostLobby, 0);
+    flooderSocket = testsupport::connectToLoopback(port());
+    observer = testsupport::connectToLoopback(port());
+    flooder = &flooderSocket;
+    peers = {&flooderSocket, &observer};
+    expectedConnections = 2;
+    for (int i = 0; i < 1000 && manager->connectionCount() < 2; ++i) frame();
+    game->startRace();
+    game->countdown = 0.0f;  // the race itself, not its countdown
+  }
+
+  bool isReady() const { return manager->connectionCount() == 2 && !(game->flags & flagMenu); }
+
+ private:
+  platform::Socket flooderSocket;
   platform::Socket observer;
 };
 
-Result measure(const Bytes* flood) {
+// A client in its host's downhill race, the host being this program: it
+// welcomes the client as an honest host would, starts the race, then floods.
+class FloodedClient : public FloodedGame {
+ public:
+  explicit FloodedClient(const char* gameRunDir) : FloodedGame(gameRunDir) {
+    uint16_t hostPort = 0;
+    listener = testsupport::listenOnFreePort(hostPort);
+    openLobby(kClientLobby, hostPort);
+    for (int i = 0; i < 1000 && !host.isOpen(); ++i) {
+      frame();
+      int error = 0;
+      host = platform::acceptConnection(listener, error);
+    }
+    flooder = &host;
+    peers = {&host};
+    expectedConnections = 1;
+    for (const Bytes& message : {addPlayers(1), playerNum(kClient), gameType(flagDownhill), timeOfDay(0),
+                                 playerInfo(kHost, "Host", 1, kSomeColors), ready(kHost, true), raceStart(7, 0.5f)})
+      testsupport::sendAll(host, message);
+    for (int i = 0; i < 1000 && (game->flags & flagMenu); ++i) frame();
+    game->countdown = 0.0f;
+  }
+
+  bool isReady() const { return manager->connectionCount() == 1 && !(game->flags & flagMenu); }
+
+ private:
+  platform::Socket listener;
+  platform::Socket host;
+};
+
+template <typename Game>
+Result measure(const Bytes* flood, bool floodsConnects = false) {
   testsupport::CapturedStreams console;
-  FloodedHost host(SNOWVALE_RUN_DIR);
-  if (!host.isReady()) {
-    std::fprintf(stderr, "flood_frame: the host did not take both clients into its race\n");
+  Game game(SNOWVALE_RUN_DIR);
+  if (!game.isReady()) {
+    std::fprintf(stderr, "flood_frame: the game did not get into its network race\n");
     std::exit(1);
   }
-  return host.run(flood);
+  if (!floodsConnects) return game.run(flood);
+  ConnectFlood connects(game.port());
+  return game.run(flood, &connects);
+}
+
+struct Table {
+  const char* title;
+  Result quietFirst;
+  Result quietLast;
+  std::vector<std::pair<std::string, Result>> floods;
+};
+
+// Only the floods whose kind contains filter, when there is one.
+template <typename Game>
+Table measureEach(const char* title, const std::vector<Flood>& floods, const char* filter) {
+  Table table{title, measure<Game>(nullptr), {}, {}};
+  for (const Flood& flood : floods) {
+    if (filter && !std::strstr(flood.kind, filter)) continue;
+    const Bytes bytes = floodBytes(flood.cycle);
+    table.floods.emplace_back(flood.kind, measure<Game>(&bytes));
+  }
+  table.quietLast = measure<Game>(nullptr);
+  return table;
+}
+
+// The ratios against the quicker of the two quiet runs, so they err on the
+// high side; returns the worst.
+double print(const Table& table) {
+  const double quietMs = std::min(table.quietFirst.medianMs, table.quietLast.medianMs);
+  std::printf("flood_frame: %s, %d frames of %d ms, %zu bytes a frame\n", table.title, kTimedFrames, kFrameMs,
+              kFloodBytesPerFrame);
+  std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet, first", table.quietFirst.medianMs,
+              table.quietFirst.p95Ms);
+  std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet, last", table.quietLast.medianMs, table.quietLast.p95Ms);
+  double worstRatio = 0.0;
+  for (const auto& [kind, r] : table.floods) {
+    const double ratio = r.medianMs / quietMs;
+    worstRatio = std::max(worstRatio, ratio);
+    std::printf("  %-18s median %7.2f ms  p95 %7.2f ms  x%.2f%s\n", kind.c_str(), r.medianMs, r.p95Ms, ratio,
+                r.isPeerConnected ? "" : "  (connection closed)");
+  }
+  return worstRatio;
 }
 
 }  // namespace
 
-int main() {
+// The one argument, when given, picks the floods whose names contain it
+// ("connects" is the connect flood).
+int main(int argc, char** argv) {
+  const char* filter = argc > 1 ? argv[1] : nullptr;
   testsupport::openGlWindow();
   platform::useTestClock(0, 1234567);
   platform::setTestLocalHour(12);
-  std::vector<std::pair<const char*, Result>> floodResults;
-  const Result quietBefore = measure(nullptr);
-  for (const Flood& flood : floods()) {
-    const Bytes bytes = floodBytes(flood.cycle);
-    floodResults.emplace_back(flood.kind, measure(&bytes));
-  }
-  const Result quietAfter = measure(nullptr);
-  // The quicker of the two quiet runs: the ratios err on the high side.
-  const double quietMs = std::min(quietBefore.medianMs, quietAfter.medianMs);
-
-  std::printf("flood_frame: host frame time, %d frames of %d ms, one client sending %zu bytes a frame\n",
-              kTimedFrames, kFrameMs, kFloodBytesPerFrame);
-  std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet, first", quietBefore.medianMs, quietBefore.p95Ms);
-  std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet, last", quietAfter.medianMs, quietAfter.p95Ms);
-  double worstRatio = 0.0;
-  for (const auto& [kind, r] : floodResults) {
-    const double ratio = r.medianMs / quietMs;
-    worstRatio = std::max(worstRatio, ratio);
-    std::printf("  %-18s median %7.2f ms  p95 %7.2f ms  x%.2f%s\n", kind, r.medianMs, r.p95Ms, ratio,
-                r.isFlooderConnected ? "" : "  (flooder closed)");
-  }
-  std::printf("RESULT quiet_ms=%.3f worst_ratio=%.2f\n", quietMs, worstRatio);
+  Table host = measureEach<FloodedHost>("host frame, one client flooding it", clientFloods(), filter);
+  if (!filter || std::strstr("connects", filter)) host.floods.emplace_back("connects", measure<FloodedHost>(nullptr, true));
+  const Table client = measureEach<FloodedClient>("client frame, its host flooding it", hostFloods(), filter);
+  const double hostWorst = print(host);
+  const double clientWorst = print(client);
+  std::printf("RESULT host_quiet_ms=%.3f host_worst_ratio=%.2f client_quiet_ms=%.3f client_worst_ratio=%.2f\n",
+              std::min(host.quietFirst.medianMs, host.quietLast.medianMs), hostWorst,
+              std::min(client.quietFirst.medianMs, client.quietLast.medianMs), clientWorst);
   // Tearing Mesa's llvmpipe down at exit crashes; nothing is left to clean up.
   std::fflush(nullptr);
   std::quick_exit(0);

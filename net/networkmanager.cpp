@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "net/networkowner.h"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -19,6 +20,7 @@ NetworkManager::NetworkManager(NetworkOwner* owner, uint16_t port) : owner_(owne
 // The roles are asked again after the messages: one may have taken this
 // machine out of the network game.
 void NetworkManager::update() {
+  connectionLines_.tellHeldBack();
   farewells_.tend(platform::clockMs());
   if (!owner_->isNetworkServer() && !owner_->isNetworkClient()) {
     closeAll();
@@ -141,18 +143,21 @@ bool NetworkManager::poll() {
   return true;
 }
 
-// Every connection that waits, so that an honest joiner gets in during a flood
-// of connects; but no more than one backlog's worth, so that connects coming
-// faster than they are taken cannot hold up the frame. A refused connection
-// is closed at once, and the poll goes on: a peer reconnecting in a loop must
-// not starve the others.
+// As many connections as the game has places for, so that an honest joiner
+// gets in during a flood of connects, and a few more, which it turns away, so
+// that the backlog moves on while the game is full or racing. The rest waits
+// for the next poll: connects coming faster than they are taken cost each
+// frame no more than that. A refused connection is closed at once, and the
+// poll goes on: a peer reconnecting in a loop must not starve the others.
 void NetworkManager::acceptPending() {
-  const int most = platform::largestBacklog();
-  for (int taken = 0; taken < most; ++taken) {
+  const unsigned tableRoom = kMaxConnections - static_cast<unsigned>(records_.size());
+  const unsigned most = std::min(owner_->freePlaces(), tableRoom) + kAcceptMargin;
+  for (unsigned taken = 0; taken < most; ++taken) {
     int error = 0;
     platform::Socket accepted = platform::acceptConnection(listener_, error);
     if (!accepted.isOpen()) {
-      if (error != 0) std::cout << "accept() failed with error " << error << "\n";
+      if (error != 0 && connectionLines_.admits(PeerLog::kHostWide, "accept() failed with error", std::cout))
+        std::cout << "accept() failed with error " << error << "\n";
       return;
     }
     addConnection(std::move(accepted));
@@ -165,7 +170,7 @@ bool NetworkManager::serve(unsigned index, const platform::SocketWatch& watch) {
   ConnectionRecord& record = *records_[index];
   if (watch.isWritable && !record.unsent.empty() && !send(index)) return false;
   if (record.unsent.size() > kMaxUnsentBytes) {
-    std::cout << "Send queue full\n";
+    printConnectionLine("Send queue full");
     closeConnection(index, Closing::atOnce);
     return false;
   }
@@ -179,7 +184,7 @@ bool NetworkManager::receive(unsigned index) {
     case platform::TransferStatus::done:
       record.packets.append(receiveBuffer_.data(), received.bytes);
       if (record.packets.bufferedBytes() <= kMaxUnreadBytes) return true;
-      std::cout << "Receive queue full\n";
+      printConnectionLine("Receive queue full");
       closeConnection(index, Closing::atOnce);
       return false;
     case platform::TransferStatus::wouldBlock:
@@ -190,7 +195,7 @@ bool NetworkManager::receive(unsigned index) {
     case platform::TransferStatus::failed:
       break;
   }
-  std::cout << "Winsock: Receive failed with error\n";
+  printConnectionLine("Winsock: Receive failed with error");
   closeConnection(index, Closing::atOnce);
   return false;
 }
@@ -201,7 +206,7 @@ bool NetworkManager::send(unsigned index) {
   ConnectionRecord& record = *records_[index];
   const platform::Transfer sent = platform::sendSome(record.socket, record.unsent.data(), record.unsent.size());
   if (sent.status == platform::TransferStatus::failed) {
-    std::cout << "Send failed with error\n";
+    printConnectionLine("Send failed with error");
     closeConnection(index, Closing::atOnce);
     return false;
   }
@@ -229,13 +234,13 @@ void NetworkManager::deliverMessages() {
 // learns at once instead of after its time-out.
 bool NetworkManager::addConnection(platform::Socket socket) {
   if (records_.size() >= kMaxConnections) {
-    std::cout << "Too many connections, socket closed\n";
+    printConnectionLine("Too many connections, socket closed");
     return false;
   }
   auto record = std::make_unique<ConnectionRecord>();
   records_.reserve(records_.size() + 1);
   if (!owner_->createPlayer()) return false;
-  std::cout << "Accepted socket\n";
+  printConnectionLine("Accepted socket");
   record->socket = std::move(socket);
   records_.push_back(std::move(record));
   return true;
@@ -247,10 +252,16 @@ void NetworkManager::closeConnection(unsigned index, Closing how) {
   if (index >= records_.size()) return;
   std::unique_ptr<ConnectionRecord> record = std::move(records_[index]);
   records_.erase(records_.begin() + index);
-  std::cout << "Closing socket\n";
+  printConnectionLine("Closing socket");
   if (how == Closing::afterFarewell) {
     takePending(index, record->unsent);
     farewells_.add(std::move(record->socket), std::move(record->unsent), platform::clockMs());
   }
   owner_->onConnectionLost(index);
+}
+
+// Every connection, honest or not, passes these lines: a stream of connects
+// would bury the console in them.
+void NetworkManager::printConnectionLine(const std::string& line) {
+  if (connectionLines_.admits(PeerLog::kHostWide, line, std::cout)) std::cout << line << "\n";
 }

@@ -2,6 +2,7 @@
 #include "platform/sockets.h"
 #include "net/farewells.h"
 #include "net/packetbuffer.h"
+#include "net/peerlog.h"
 
 #include <array>
 #include <cstddef>
@@ -21,6 +22,9 @@ class NetworkManager {
  public:
   static constexpr uint16_t kGamePort = 2143;
   static constexpr unsigned kMaxConnections = 64;
+  // Connects a poll takes beyond the places the game and the table have, to
+  // be turned away.
+  static constexpr unsigned kAcceptMargin = 4;
   // A peer with this much still to send to it has stopped reading, and is
   // taken for lost.
   static constexpr std::size_t kMaxUnsentBytes = std::size_t{1} << 20;
@@ -78,6 +82,7 @@ class NetworkManager {
   void deliverMessages();
   bool addConnection(platform::Socket socket);
   void closeConnection(unsigned index, Closing how);
+  void printConnectionLine(const std::string& line);
 
   NetworkOwner* owner_;
   uint16_t port_;
@@ -89,6 +94,7 @@ class NetworkManager {
   platform::Socket connecting_;
   int32_t connectDeadlineMs_ = 0;
   Farewells farewells_;
+  PeerLog connectionLines_;
   // Every receive is handed on before the next, so one buffer serves all.
   std::array<uint8_t, 8192> receiveBuffer_{};
 };

@@ -22,6 +22,8 @@ class NetworkOwner {
   // A new connection: true when the game takes it, after it has added the
   // connection at the end of its table.
   virtual bool createPlayer() = 0;
+  // How many more peers the game would take now.
+  virtual unsigned freePlaces() const = 0;
   // One whole message received on a connection, oldest first.
   virtual void handleMessage(MessageBlock message, unsigned connection) = 0;
   // The connection at this index has closed; the later ones move down by one.

@@ -3,15 +3,17 @@
 #include "math/vector3.h"
 #include "net/connectiontable.h"
 #include "net/networkowner.h"
+#include "net/peerlog.h"
 #include "skicore/ui/lobby.h"
 #include "skicore/ui/menu.h"
 #include "skicore/game/gameflags.h"
 #include "skicore/game/highscoreentry.h"
-#include "skicore/game/peerlog.h"
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class Gate;
@@ -155,6 +157,7 @@ class SlopeWarden : public NetworkOwner {
   // Membership (slopewarden_membership.cpp): who joins, leaves and is
   // replaced, errors, readiness and the fall back to single play.
   bool createPlayer() override;
+  unsigned freePlaces() const override;
   void onConnectionLost(unsigned connection) override;
   // Does nothing on the host.
   void showNetworkError(int code) override;
@@ -294,6 +297,12 @@ class SlopeWarden : public NetworkOwner {
   // being handled.
   PeerLog peerLog;
   unsigned messageConnection = 0;
+  // The collisions a client took this frame: kind, then the two indexes
+  // (racers in ascending order, or the racer and the obstacle).
+  using CollisionPair = std::tuple<uint8_t, unsigned, unsigned>;
+  std::set<CollisionPair> collisionsThisFrame;
+  // Racers a client added for its host this frame.
+  uint32_t playersAddedThisFrame = 0;
 
  private:
   // The viewed racer; an index left behind by removed players falls back to 0.
@@ -316,8 +325,15 @@ class SlopeWarden : public NetworkOwner {
   bool takeFinishTime(const PeerMessage& message, unsigned index);
   // Whether a line of this kind about the message being handled is printed now.
   bool showsPeerLine(const std::string& kind, std::ostream& out);
-  // Looks that waited for this frame, passed on by the host once taken.
-  void takeWaitingLooks();
+  // The same for a line that no one connection causes alone.
+  bool showsHostLine(const std::string& kind, std::ostream& out);
+  // What peers' messages left for this frame: the looks that waited, passed
+  // on by the host once taken, and the figures of new players; the
+  // collisions and additions of last frame are forgotten.
+  void beginPeerFrame();
+  // Whether a client takes a collision now; its own racer only in contact.
+  bool takesCollision(const CollisionPair& pair, bool isOwnRacer, const WorldObject& a, const WorldObject& b);
+  void crashReported(unsigned index, Vector3 point);
   bool takePlayerNumber(unsigned number);
   bool addAnnouncedPlayers(int32_t count);
   // False when it reached a racer that is not remote.

@@ -31,7 +31,8 @@ int32_t disciplineValue(uint32_t flags) {
 
 // The welcome's order matters: the client counts the players it is told
 // about before it learns its own number, and withdraws its readiness only
-// once it knows that number.
+// once it knows that number. The lines are held back host-wide, since a
+// stream of connects brings a new connection each time.
 bool SlopeWarden::createPlayer() {
   if (isNetworkServer() && (flags & flagLobby)) {
     if (players.size() >= networkgame::kMaxPlayers) {
@@ -40,12 +41,13 @@ bool SlopeWarden::createPlayer() {
     }
     const int32_t discipline = disciplineValue(flags);
     if (discipline == 0) return false;
-    std::clog << "createPlayer() in Servermode, sending playerNum ";
+    const bool showsLine = showsHostLine("createPlayer() in Servermode", std::clog);
+    if (showsLine) std::clog << "createPlayer() in Servermode, sending playerNum ";
     const int32_t l = addLanPlayer();
     connections.addConnection(l);
     connections.enqueue(l, makePacket<AddPlayersPacket>(0, l));
     connections.enqueue(l, makePacket<PlayerNumPacket>(l));
-    std::clog << l << "\n";
+    if (showsLine) std::clog << l << "\n";
     connections.enqueue(l, makePacket<GameTypePacket>(0, discipline));
     sendTimeOfDay(l);
     for (int32_t i = 0; i < l; ++i) {
@@ -63,8 +65,16 @@ bool SlopeWarden::createPlayer() {
     std::clog << "createPlayer() in Client-Mode, not sending playerNum\n";
     return true;
   }
-  std::clog << "client wants to connect, but server is closed\n";
+  if (showsHostLine("client wants to connect, but server is closed", std::clog))
+    std::clog << "client wants to connect, but server is closed\n";
   return false;
+}
+
+// Only the host's lobby takes newcomers; a client's one connection comes from
+// its own connect.
+unsigned SlopeWarden::freePlaces() const {
+  if (!isNetworkServer() || !(flags & flagLobby) || players.size() >= networkgame::kMaxPlayers) return 0;
+  return static_cast<unsigned>(networkgame::kMaxPlayers - players.size());
 }
 
 // The connection is taken only to tell the peer why it cannot join; it
@@ -75,7 +85,7 @@ void SlopeWarden::turnAwayConnection() {
   connections.addConnection(id);
   connections.enqueue(id, makePacket<ErrorPacket>(0, static_cast<int32_t>(networkgame::kServerFull)));
   connections.closeAfterFlush(id);
-  std::clog << "Server full! sent to client\n";
+  if (showsHostLine("Server full! sent to client", std::clog)) std::clog << "Server full! sent to client\n";
 }
 
 void SlopeWarden::onConnectionLost(unsigned connection) {

@@ -20,6 +20,7 @@
 #include "skicore/game/peermessage.h"
 #include "skicore/game/relayedpacket.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -162,6 +163,9 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
   }
 }
 
+// Only a client takes collisions: the host decides them. It takes each pair at
+// most once a frame, and one that involves its own racer only when the two
+// touch here too, since that racer is this machine's to steer.
 bool SlopeWarden::applyCollision(const PeerMessage& m, unsigned index) {
   Player& p = *players[index];
   if (m.kind == static_cast<uint8_t>(ObjectKind::Obstacle)) {
@@ -170,7 +174,9 @@ bool SlopeWarden::applyCollision(const PeerMessage& m, unsigned index) {
         std::clog << "refused C: obstacle " << m.other << " of " << obstacles.size() << "\n";
       return false;
     }
-    p.crash(obstacles[static_cast<unsigned>(m.other)]->getPosition());
+    const unsigned k = static_cast<unsigned>(m.other);
+    if (!takesCollision({m.kind, index, k}, index == 0, p, *obstacles[k])) return false;
+    crashReported(index, obstacles[k]->getPosition());
     return true;
   }
   const int32_t other = connections.mapPlayerNum(m.other);
@@ -179,20 +185,47 @@ bool SlopeWarden::applyCollision(const PeerMessage& m, unsigned index) {
       std::clog << "refused C: player " << other << " of " << players.size() << "\n";
     return false;
   }
-  Player& q = *players[static_cast<unsigned>(other)];
-  p.crash(q.getPosition());
-  q.crash(p.getPosition());  // where the first crash has put p
+  const unsigned j = static_cast<unsigned>(other);
+  Player& q = *players[j];
+  const CollisionPair pair{m.kind, std::min(index, j), std::max(index, j)};
+  if (!takesCollision(pair, index == 0 || j == 0, p, q)) return false;
+  crashReported(index, q.getPosition());
+  crashReported(j, p.getPosition());  // where the first crash has put p
   return true;
+}
+
+bool SlopeWarden::takesCollision(const CollisionPair& pair, bool isOwnRacer, const WorldObject& a,
+                                 const WorldObject& b) {
+  if (isOwnRacer && !collides(&a, &b)) {
+    if (showsPeerLine("ignored C", std::clog)) std::clog << "ignored C: no contact with this machine's own player\n";
+    return false;
+  }
+  return collisionsThisFrame.insert(pair).second;
+}
+
+// One crash line a second per racer: an honest collision crashes two.
+void SlopeWarden::crashReported(unsigned index, Vector3 point) {
+  Player& racer = *players[index];
+  const bool showsLine = !racer.isStopped() && showsPeerLine("*CRASH!* " + std::to_string(index), std::clog);
+  racer.crash(point, showsLine ? &std::clog : nullptr);
 }
 
 bool SlopeWarden::showsPeerLine(const std::string& kind, std::ostream& out) {
   return peerLog.admits(messageConnection, kind, out);
 }
 
-void SlopeWarden::takeWaitingLooks() {
+bool SlopeWarden::showsHostLine(const std::string& kind, std::ostream& out) {
+  return peerLog.admits(PeerLog::kHostWide, kind, out);
+}
+
+// The looks first: a new look of a figure still waiting keeps it waiting.
+void SlopeWarden::beginPeerFrame() {
+  collisionsThisFrame.clear();
+  playersAddedThisFrame = 0;
   for (unsigned i = 0; i < players.size(); ++i) {
     if (players[i]->beginLooksFrame() && isNetworkServer())
       relayToClients(*playerInfoPacket(i), static_cast<int32_t>(i));
+    players[i]->getAvatar().buildWaiting();
   }
 }
 
@@ -213,12 +246,21 @@ bool SlopeWarden::takePlayerNumber(unsigned number) {
   return true;
 }
 
+// Each racer added costs its objects, so a frame adds no more than a game
+// holds besides this machine's own: an honest host announces one newcomer at
+// a time, and no more could join in the time of a frame.
 bool SlopeWarden::addAnnouncedPlayers(int32_t count) {
   if (players.size() + static_cast<uint32_t>(count) > networkgame::kMaxPlayers) {
     if (showsPeerLine("refused I", std::clog))
       std::clog << "refused I: " << count << " more players than a game holds\n";
     return false;
   }
+  if (playersAddedThisFrame + static_cast<uint32_t>(count) >= networkgame::kMaxPlayers) {
+    if (showsPeerLine("refused I", std::clog))
+      std::clog << "refused I: " << count << " more players in one frame than a game holds\n";
+    return false;
+  }
+  playersAddedThisFrame += static_cast<uint32_t>(count);
   for (int32_t i = 0; i < count; ++i) addLanPlayer();
   return true;
 }
@@ -227,6 +269,7 @@ bool SlopeWarden::addAnnouncedPlayers(int32_t count) {
 bool SlopeWarden::removeRemotePlayers(int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     if (players.back()->getPlayerType() != PlayerType::Remote) return false;
+    if (!showsHostLine("Loesche Spieler", std::cout)) players.back()->dropFarewellLine();
     removePlayerAt(static_cast<unsigned>(players.size() - 1));
   }
   return true;

@@ -191,11 +191,13 @@ void SlopeWarden::addBots(unsigned count) {
 // Like every racer in the menu, a new one stands until the race starts. The
 // callers keep to the limit already (the host turns a client away, a client
 // refuses a message that would pass it); a full game adds nobody and gives -1.
+// Peers add players, a hostile one in floods: the figure is built with the
+// next frame, once, if the player is still there, and the line is held back.
 int32_t SlopeWarden::addLanPlayer() {
   if (players.size() >= networkgame::kMaxPlayers) return -1;
-  auto created = std::make_unique<RemotePlayer>();
+  auto created = std::make_unique<RemotePlayer>(FigureBuild::atNextFrame);
   created->setAvatarSegments(kFigureSegments);
-  created->stop(0.0f);
+  created->stopNow(showsHostLine(" has stopped.", std::cout) ? &std::cout : nullptr);
   players.push_back(std::move(created));
   startClocks.push_back(0);
   results.push_back(0.0);

@@ -42,7 +42,7 @@ void rotateByAngles(Vector3 angles) {
 
 void SlopeWarden::tick() {
   waitForNextFrame();
-  takeWaitingLooks();
+  beginPeerFrame();
   chasecamera::easeRotation(pendingRotation, cameraAngles, frameTime);
 
   glPushMatrix();

@@ -14,6 +14,8 @@ constexpr float kMinSegments = 3.0f;
 constexpr float kFigureScale = 0.62068963f;  // 1.8 m tall instead of the model's 2.9
 const char* const kNoFigureListLeft = "\t!!!!!\nKrass, keine DL's mehr frei?!?\n";
 
+unsigned long figuresBuilt = 0;
+
 float randomUnit() { return static_cast<float>(platform::rand()) / platform::kRandMax; }
 
 Color randomColor() {
@@ -50,7 +52,10 @@ Avatar::Avatar()
   addVertices(&origin, 1);
 }
 
+Avatar::Avatar(FigureBuild build) : Avatar() { isBuildWaiting = build == FigureBuild::atNextFrame; }
+
 Avatar::Avatar(const Avatar& other) : Avatar() {
+  isBuildWaiting = other.isBuildWaiting;
   segments = other.segments;
   shoesColor = other.shoesColor;
   trousersColor = other.trousersColor;
@@ -72,7 +77,11 @@ std::unique_ptr<Vector3> Avatar::getAnchor() {
   return std::make_unique<Vector3>(vertices.empty() ? Vector3() : vertices.front().position);
 }
 
+// A build that waits for the frame leaves the figure without a list until
+// then: it draws nothing.
 void Avatar::buildDisplayList() {
+  if (isBuildWaiting) return;
+  ++figuresBuilt;
   displayList = reuseOrNewListName(displayList, std::cout, kNoFigureListLeft);
   if (displayList == 0) return;
   glNewList(displayList, GL_COMPILE);
@@ -95,6 +104,15 @@ void Avatar::rebuild() {
   displayList = 0;
   buildDisplayList();
 }
+
+bool Avatar::buildWaiting() {
+  if (!isBuildWaiting) return false;
+  isBuildWaiting = false;
+  buildDisplayList();
+  return true;
+}
+
+unsigned long Avatar::builtCount() { return figuresBuilt; }
 
 void Avatar::setSegments(float n) {
   if (!(n > kMinSegments) || n == segments) return;

@@ -20,6 +20,11 @@ using BodyColors = std::array<Color, 6>;
 // The figure types as the configuration file and the network carry them.
 enum FigureType : int { kBoarderFigure = 0, kCarverFigure = 1 };
 
+// When a figure's display list is built: at once, or at the game's next frame
+// for the figures of racers the network announces, which a flood of
+// announcements would otherwise build hundreds of times a frame.
+enum class FigureBuild { atOnce, atNextFrame };
+
 // A racer's figure, built from GL primitives and GLUT solids and compiled into
 // one display list. It faces -x with y up. The list records the texturing
 // and lighting state that held while it was built and restores that state
@@ -49,6 +54,11 @@ class Avatar : public Mesh {
   // A random skin or hair colour always differs from the current one.
   void randomizeColors(int mask);
   void rebuild();
+  // Builds a figure whose build waited for this frame; true when it did.
+  bool buildWaiting();
+  // Display lists built by every figure so far: what figures cost is counted
+  // by it.
+  static unsigned long builtCount();
 
   // Rereads texture index, or appends a new one for any other index; true
   // even when the file cannot be read.
@@ -58,8 +68,10 @@ class Avatar : public Mesh {
  protected:
   // The look every new figure starts with, and its one vertex at the origin.
   Avatar();
-  // Takes the other figure's detail, colours, position and rotation; no list
-  // and no textures. The subclass builds its own list afterwards.
+  explicit Avatar(FigureBuild build);
+  // Takes the other figure's detail, colours, position and rotation, and
+  // whether its build waits; no list and no textures. The subclass builds its
+  // own list afterwards.
   Avatar(const Avatar& other);
   // The same with other colours.
   Avatar(const Avatar& other, const BodyColors& colors);
@@ -96,6 +108,8 @@ class Avatar : public Mesh {
   Color equipmentColor;
 
  private:
+  bool isBuildWaiting = false;
+
   enum class Cap { kBottom, kTop };
   void storeColors(const BodyColors& colors);
   void drawCap(Cap cap) const;

@@ -37,6 +37,7 @@ void drawPole() {
 }  // namespace
 
 Carver::Carver() { buildDisplayList(); }
+Carver::Carver(FigureBuild build) : Avatar(build) { buildDisplayList(); }
 
 Carver::Carver(const Avatar& look) : Avatar(look) { buildDisplayList(); }
 Carver::Carver(const Avatar& look, const BodyColors& colors) : Avatar(look, colors) { buildDisplayList(); }

@@ -5,6 +5,7 @@
 class Carver : public Avatar {
  public:
   Carver();
+  explicit Carver(FigureBuild build);
   // A Carver with the look of any figure, so a racer that changes its figure
   // keeps its colours.
   explicit Carver(const Avatar& look);

@@ -26,7 +26,9 @@ std::unique_ptr<Avatar> makeFigure(FigureType type, const Avatar& look, const Bo
 
 }  // namespace
 
-Player::Player() : avatar(std::make_unique<Carver>()) {}
+Player::Player() : Player(FigureBuild::atOnce) {}
+
+Player::Player(FigureBuild build) : avatar(std::make_unique<Carver>(build)) {}
 
 // The yaw is taken over too: network peers turn their copy of this racer by
 // the difference to the yaw it sends, so a yaw counted afresh from 0 would
@@ -49,7 +51,9 @@ Player::Player(const Player& other)
       stopped(other.stopped),
       ready(other.ready) {}
 
-Player::~Player() { std::cout << "Loesche Spieler \"" << printableName(name) << "\"\n"; }
+Player::~Player() {
+  if (isFarewellPrinted) std::cout << "Loesche Spieler \"" << printableName(name) << "\"\n";
+}
 
 bool Player::isFlying() const { return airTime >= 0.3f && speed >= 1.4f; }
 
@@ -66,11 +70,15 @@ void Player::stop(float seconds) {
     std::cout << printableName(name) << ": Stop in " << seconds << " seconds...\n";
     return;
   }
+  stopNow(&std::cout);
+}
+
+void Player::stopNow(std::ostream* log) {
   stopped = true;
   speed = verticalSpeed = airTime = crashTimer = boostCharge = stopCountdown = 0.0f;
   jumped = false;
   boostDirection = lastBoostDirection = 0;
-  std::cout << printableName(name) << " has stopped.\n";
+  if (log) *log << printableName(name) << " has stopped.\n";
 }
 
 void Player::restart(float delay) {
@@ -115,7 +123,9 @@ bool Player::beginLooksFrame() {
   return true;
 }
 
-void Player::crash(Vector3 point) {
+void Player::crash(Vector3 point) { crash(point, &std::clog); }
+
+void Player::crash(Vector3 point, std::ostream* log) {
   if (stopped) return;
   Vector3 push = position - point;
   push.normalize();
@@ -125,7 +135,7 @@ void Player::crash(Vector3 point) {
   crashTimer = kCrashSeconds;
   speed = 0.0f;
   applyBoost(0.0f);
-  std::clog << printableName(name) << ": *CRASH!* (diff.len: " << push.length() << ") \n";
+  if (log) *log << printableName(name) << ": *CRASH!* (diff.len: " << push.length() << ") \n";
 }
 
 void Player::startBoost() {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 // What the other machines see of a racer: its name, its figure and the figure's colours.
@@ -43,12 +44,17 @@ class Player : public WorldObject {
   virtual void report() const;
   // With seconds > 0 the player stops itself after that time; otherwise at once.
   virtual void stop(float seconds);
+  // Stops at once, as stop(0) of a racer that does not override it; the line
+  // goes to log, or nowhere for null: for callers that hold repeated lines back.
+  void stopNow(std::ostream* log);
   // Acts only for a delay of exactly 0.
   virtual void restart(float delay);
   // Swaps a Carver for a Boarder and back, keeping the look.
   virtual void toggleAvatar();
   // Throws the racer away from point; ignored while stopped.
   virtual void crash(Vector3 point);
+  // The same with its line on log, or on none for null.
+  void crash(Vector3 point, std::ostream* log);
   // Starts charging a jump; only on the ground, moving, with no charge running.
   virtual void startBoost();
   virtual void turn(float degrees);
@@ -87,6 +93,10 @@ class Player : public WorldObject {
   Avatar& getAvatar() { return *avatar; }
   const Avatar& getAvatar() const { return *avatar; }
 
+  // The racer is deleted without its line: for removals that a peer asks
+  // for, whose repeated lines are held back.
+  void dropFarewellLine() { isFarewellPrinted = false; }
+
   // Replays a jump impulse (negative is upward) and ends any charge.
   void applyBoost(float v);
   // The jump charge from 0 (empty) to 1 (full).
@@ -95,6 +105,8 @@ class Player : public WorldObject {
   bool takeJumped();
 
  protected:
+  // A new skier whose figure is built as asked.
+  explicit Player(FigureBuild build);
   // Takes over another racer: its figure (as the same type), motion, name and
   // lobby state. The timers start afresh.
   Player(const Player& other);
@@ -124,6 +136,7 @@ class Player : public WorldObject {
  private:
   std::optional<Looks> waitingLooks;
   bool hasNewLooksThisFrame = false;
+  bool isFarewellPrinted = true;
 
   // Degrees between a direction and its horizontal part; 0 where that is
   // undefined (no horizontal part), so no NaN reaches heading or position.

@@ -10,6 +10,9 @@
 // every racer; null means dark blue.
 class RemotePlayer : public Player {
  public:
+  RemotePlayer() = default;
+  explicit RemotePlayer(FigureBuild build) : Player(build) {}
+
   PlayerType getPlayerType() const override { return PlayerType::Remote; }
   void draw() override;
 

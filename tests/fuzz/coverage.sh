@@ -18,7 +18,7 @@ readers() {
     peermessage)  echo skicore/game/peermessage.cpp net/packets.cpp net/packet.cpp net/packetsizes.cpp ;;
     slopewarden)  echo skicore/game/slopewarden_messages.cpp skicore/game/slopewarden_membership.cpp \
                        skicore/game/slopewarden_results.cpp skicore/game/peermessage.cpp \
-                       skicore/game/relayedpacket.cpp skicore/game/peerlog.cpp ;;
+                       skicore/game/relayedpacket.cpp net/peerlog.cpp ;;
     *) echo "coverage.sh: no reader named for target $1" >&2; exit 1 ;;
   esac
 }

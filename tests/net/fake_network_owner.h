@@ -17,6 +17,7 @@ class FakeNetworkOwner : public NetworkOwner {
   bool isClient = false;
   std::string serverAddress = "127.0.0.1";
   bool acceptsConnections = true;
+  unsigned places = 1000;
   ConnectionTable table;
   // Closes asked for besides the table's, by raw index.
   std::deque<unsigned> extraCloses;
@@ -29,6 +30,7 @@ class FakeNetworkOwner : public NetworkOwner {
   bool isNetworkServer() const override { return isServer; }
   bool isNetworkClient() const override { return isClient; }
   std::string getServerAddress() const override { return serverAddress; }
+  unsigned freePlaces() const override { return places; }
 
   // The host numbers its clients 1, 2, ... in the order they came; a client
   // knows its host as 0.

@@ -2,10 +2,12 @@
 // may cost the game only a bounded share of each frame and no unbounded
 // memory, and of connects, which must not lock out the peers among them.
 #include "net/networkmanager.h"
+#include "platform/clock.h"
 #include "tests/net/network_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace nettest {
@@ -18,6 +20,20 @@ MessageBlock stylePoints(int32_t score) {
 }
 
 class FloodTest : public NetworkTest {};
+
+// On the test clock, which stands still unless the test moves it.
+class HeldBackLinesTest : public NetworkTest {
+ protected:
+  void SetUp() override { platform::useTestClock(1000); }
+  void TearDown() override { platform::useRealClock(); }
+
+  std::size_t countOf(const std::string& text) const {
+    const std::string all = streams.out();
+    std::size_t count = 0;
+    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++count;
+    return count;
+  }
+};
 
 // Fewer bytes than one receive takes, so they all arrive in the first update.
 TEST_F(FloodTest, AFloodingConnectionIsHandedOnByTheFrameBudgetAndNothingIsLost) {
@@ -77,6 +93,66 @@ TEST_F(FloodTest, EveryConnectWaitingIsAcceptedInOnePoll) {
   hostManager.update();
   EXPECT_EQ(hostManager.connectionCount(), kConnects);
   EXPECT_EQ(host.createPlayerCalls, static_cast<int>(kConnects));
+}
+
+// Connects that have gone through on the peer's side and wait to be accepted.
+std::vector<platform::Socket> connectsWaiting(uint16_t port, unsigned count) {
+  std::vector<platform::Socket> peers(count);
+  for (platform::Socket& peer : peers) {
+    int error = 0;
+    platform::beginConnect("127.0.0.1", port, peer, error);
+  }
+  for (platform::Socket& peer : peers) {
+    int error = 0;
+    for (int i = 0; i < 200 && platform::checkConnect(peer, error) == platform::ConnectState::pending; ++i)
+      testsupport::pause(1);
+  }
+  return peers;
+}
+
+// Far more connects wait than the game has places, with the honest joiner
+// behind them all and more of the flood coming every frame. A poll takes what
+// the game has room for and a few more; the joiner is in within fifty frames.
+TEST_F(FloodTest, AConnectFloodIsTakenAsTheGameHasRoomAndAnHonestJoinerGetsIn) {
+  host.places = 7;
+  startHost();
+  std::vector<platform::Socket> flood = connectsWaiting(port, 150);
+  platform::Socket joiner = testsupport::connectToLoopback(port);
+  ASSERT_TRUE(joiner.isOpen());
+  const MessageBlock hello = stylePoints(4242);
+  ASSERT_TRUE(testsupport::sendAll(joiner, hello));
+
+  hostManager.update();
+  EXPECT_EQ(hostManager.connectionCount(), host.places + NetworkManager::kAcceptMargin)
+      << "the rest waits for later polls";
+
+  // The flood's peers give up, as a flood's do, and new ones follow.
+  for (platform::Socket& peer : flood) peer.close();
+  bool isJoinerIn = false;
+  for (int frame = 0; frame < 50 && !isJoinerIn; ++frame) {
+    for (platform::Socket& peer : connectsWaiting(port, 3)) peer.close();
+    hostManager.update();
+    for (const auto& [connection, message] : host.received) isJoinerIn |= message == hello;
+  }
+  EXPECT_TRUE(isJoinerIn);
+}
+
+// Connects in a stream, each closed again by its peer: every one passes the
+// same lines, which the console shows at most once a second.
+TEST_F(HeldBackLinesTest, TheLinesOfAStreamOfConnectionsAreHeldBackHostWide) {
+  startHost();
+  constexpr unsigned kConnects = 20;
+  for (unsigned i = 0; i < kConnects; ++i) {
+    platform::Socket peer = connectPeer();
+    peer.close();
+    ASSERT_TRUE(pumpUntil([&] { return hostManager.connectionCount() == 0; }));
+  }
+  EXPECT_EQ(countOf("Accepted socket\n"), 1u);
+  EXPECT_EQ(countOf("Closing socket\n"), 1u);
+  platform::advanceTestClock(PeerLog::kQuietMs);
+  hostManager.update();
+  EXPECT_EQ(countOf("held back 19 more \"Accepted socket\" lines\n"), 1u);
+  EXPECT_EQ(countOf("held back 19 more \"Closing socket\" lines\n"), 1u);
 }
 
 }  // namespace

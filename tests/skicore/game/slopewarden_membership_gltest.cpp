@@ -103,6 +103,34 @@ TEST_F(MembershipTest, ConnectionsAreRefusedOutsideTheLobbyAndWithoutADiscipline
   }
 }
 
+// A stream of connects, each one closed again, to a full lobby and to a race:
+// each line of theirs at most once a second, however many connections.
+TEST_F(MembershipTest, TheLinesOfAStreamOfConnectionsAreHeldBackHostWide) {
+  const struct {
+    const char* line;
+    bool isFull;
+  } cases[] = {
+      {"Server full! sent to client", true},
+      {"client wants to connect, but server is closed", false},
+  };
+  for (const auto& c : cases) {
+    becomeHost();
+    if (c.isFull) {
+      for (int i = 1; i < 8; ++i) join("client " + std::to_string(i));
+    } else {
+      game->flags = kHostRace;
+    }
+    testsupport::CapturedStreams streams;
+    for (int i = 0; i < 50; ++i) {
+      if (game->createPlayer()) game->onConnectionLost(game->connections.count() - 1);
+    }
+    platform::advanceTestClock(PeerLog::kQuietMs);
+    game->createPlayer();
+    const std::string line = std::string(c.line) + "\n";
+    EXPECT_EQ(streams.log(), line + "held back 49 more \"" + c.line + "\" lines\n" + line) << c.line;
+  }
+}
+
 // [host, bot, A, B] without the bot: A and B move down one and are told so.
 TEST_F(MembershipTest, KickingAComputerRacerRenumbersTheClientsBehindIt) {
   becomeHost();

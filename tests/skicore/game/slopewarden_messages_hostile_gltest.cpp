@@ -142,6 +142,76 @@ TEST_F(HostileTest, NothingAClientSaysReachesTheHostsConfigurationFile) {
   }
 }
 
+std::size_t countOf(const std::string& all, const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++count;
+  return count;
+}
+
+// A client with own number 2 in a race: the host's collisions about its own
+// racer count only where the two touch on this machine, each pair once a
+// frame, and the crash lines are held back like every peer line.
+TEST_F(HostileTest, AClientTakesCollisionsOfItsOwnRacerOnlyInContactAndOnceAFrame) {
+  becomeClient(2, 4);
+  startClientRace();
+  testsupport::CapturedStreams quiet;
+  Player& own = *game->players[0];
+  Player& other = *game->players[1];
+  auto placeInContact = [&] {
+    for (auto& player : game->players) player->restart(0.0f);
+    own.setPosition(Vector3(10.0f, -20.0f, 0.0f));
+    own.setSpeed(5.0f);
+    other.setPosition(Vector3(11.0f, -20.0f, 0.0f));
+    game->obstacles[0]->setPosition(Vector3(10.0f, -20.0f, 2.0f));
+  };
+  placeInContact();
+  other.setPosition(Vector3(40.0f, -20.0f, 0.0f));
+  game->obstacles[0]->setPosition(Vector3(10.0f, -20.0f, 40.0f));
+  for (int i = 0; i < 100; ++i) {
+    feed(collision(2, 1, 1));
+    feed(collision(2, 0, 4));
+  }
+  EXPECT_EQ(own.getPosition(), Vector3(10.0f, -20.0f, 0.0f)) << "nothing touches it here";
+  EXPECT_EQ(own.getSpeed(), 5.0f);
+
+  log.clear();
+  for (int round = 0; round < 3; ++round) {
+    if (round > 0) frame(16);
+    placeInContact();
+    for (int i = 0; i < 100; ++i) feed(collision(2, 1, 1));
+    EXPECT_EQ(own.getPosition(), Vector3(5.0f, -20.0f, 0.0f)) << "thrown off once, by its speed";
+    EXPECT_EQ(own.getSpeed(), 0.0f);
+  }
+  EXPECT_EQ(countOf(log, "Spieler: *CRASH!*"), 1u) << log;
+}
+
+// Each message of the flood adds or removes five racers. A frame adds no more
+// racers than a game holds; the figures of those still there are built with
+// the next frame, once; and the lines of coming and going are held back.
+TEST_F(HostileTest, AFloodOfAddedAndRemovedRacersCostsAFrameNoMoreThanAFullGame) {
+  becomeClient(0, 3);  // so that the messages' number 0 names a racer when all others are gone
+  frame(16);
+  platform::advanceTestClock(PeerLog::kQuietMs);
+  const unsigned long before = Avatar::builtCount();
+  for (int i = 0; i < 200; ++i) {
+    feed(addPlayers(5));
+    feed(removePlayers(5));
+  }
+  feed(addPlayers(2));
+  EXPECT_EQ(Avatar::builtCount(), before) << "no figure is built before the frame";
+  EXPECT_EQ(countOf(out, " has stopped.\n"), 1u);
+  EXPECT_EQ(countOf(out, "Loesche Spieler \"\"\n"), 1u);
+  const std::size_t racers = game->players.size();
+  ASSERT_EQ(racers, 3u);
+  frame(16);
+  EXPECT_EQ(Avatar::builtCount(), before + (racers - 1)) << "the new racers that are still there";
+  frame(16);
+  EXPECT_EQ(Avatar::builtCount(), before + (racers - 1));
+  feed(addPlayers(2));
+  EXPECT_EQ(game->players.size(), racers + 2) << "the next frame adds again";
+  expectInvariants();
+}
+
 // A host and its clients, lobby and race, fed about 10^5 messages that are
 // honest ones with bytes changed, from any connection. The test stands in for
 // the network manager: it carries out the closes the game asks for and lets

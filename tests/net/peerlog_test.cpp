@@ -1,5 +1,5 @@
 #include "platform/clock.h"
-#include "skicore/game/peerlog.h"
+#include "net/peerlog.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,19 @@ TEST_F(PeerLogTest, AClosedConnectionTellsWhatItHeldBackAndTheLaterOnesMoveDown)
   platform::advanceTestClock(PeerLog::kQuietMs);
   offer(1, "prot: S");
   EXPECT_EQ(out.str(), "held back 2 more \"prot: S\" lines\nprot: S\n");
+}
+
+// The closes of a stream of connections: each new one is held back with the
+// others, and no close forgets them.
+TEST_F(PeerLogTest, HostWideLinesOutliveEveryConnection) {
+  for (unsigned connection = 0; connection < 50; ++connection) {
+    offer(PeerLog::kHostWide, "Closing socket");
+    log.forget(0);
+  }
+  EXPECT_EQ(out.str(), "Closing socket\n");
+  platform::advanceTestClock(PeerLog::kQuietMs);
+  log.tellHeldBack();
+  EXPECT_EQ(out.str(), "Closing socket\nheld back 49 more \"Closing socket\" lines\n");
 }
 
 }  // namespace

@@ -5,15 +5,19 @@
 #include <string>
 #include <utility>
 
-// The console lines that peers' messages cause, at most one a second per
-// connection and kind of line, so that a flood cannot bury the console. A
-// line that comes sooner is held back and counted; once the second is over,
-// the count is told in one line: before the next line of its kind, at the
-// next frame's tellHeldBack, or when the connection closes. Times are the
-// platform clock's.
+// The console lines that peers cause, at most one a second per connection and
+// kind of line, so that a flood cannot bury the console. A line that comes
+// sooner is held back and counted; once the second is over, the count is told
+// in one line: before the next line of its kind, at the next frame's
+// tellHeldBack, or when the connection closes. Lines that a stream of new
+// connections causes (accepts, closes, refusals) are held back host-wide, so
+// that no new connection prints its kind afresh. Times are the platform
+// clock's.
 class PeerLog {
  public:
   static constexpr int32_t kQuietMs = 1000;
+  // The scope of the lines that belong to no one connection; never forgotten.
+  static constexpr unsigned kHostWide = ~0u;
 
   // True when the caller is to print its line of this kind now, on out; any
   // count of lines held back before it has gone to out first.

@@ -1,4 +1,4 @@
-#include "skicore/game/peerlog.h"
+#include "net/peerlog.h"
 
 #include "platform/clock.h"
 
@@ -32,7 +32,8 @@ void PeerLog::forget(unsigned connection) {
     if (key.first == connection) {
       tellHeldBack(key.second, entry);
     } else {
-      kept.emplace(Key(key.first > connection ? key.first - 1 : key.first, key.second), entry);
+      const bool movesDown = key.first > connection && key.first != kHostWide;
+      kept.emplace(Key(movesDown ? key.first - 1 : key.first, key.second), entry);
     }
   }
   kinds_ = std::move(kept);
