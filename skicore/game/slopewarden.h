@@ -97,6 +97,8 @@ class SlopeWarden : public NetworkOwner {
   void takeOwnTiming(unsigned index, double seconds);
   // The racer's machine is gone and this machine is in charge of it now.
   void takeCharge(unsigned index);
+  // Host, once a frame: client's times that waited for the racer's crossing.
+  void settleFinishClaims();
   // The best owner's time of the race that reaches the record takes it and saves.
   void decideDownhillRecord();
   // Stores the record under the holder rule of newRecord and saves.
@@ -299,8 +301,17 @@ class SlopeWarden : public NetworkOwner {
   // False when the message was refused or ended the handling early.
   bool applyMessage(const PeerMessage& message, unsigned index);
   bool applyCollision(const PeerMessage& message, unsigned index);
-  // False when it was refused or repeated a different time.
+  // False when it was refused, repeated a different time or waits for the crossing.
   bool takeFinishTime(const PeerMessage& message, unsigned index);
+  // Host: the client's time against the host's own timing of the crossing.
+  bool judgeFinishClaim(unsigned index, double seconds);
+  // A time no run can reach is refused, with its line.
+  bool isBelowFloor(unsigned index, double seconds);
+  // What a peer says of its racer's position and score, within what the game allows
+  // (slopewarden_claims.cpp). False when refused.
+  bool takePosition(const PeerMessage& message, unsigned index);
+  bool takeStylePoints(const PeerMessage& message, unsigned index);
+  bool showsRacerLine(unsigned index, const std::string& kind, std::ostream& out);
   void applyPlayerInfo(const PeerMessage& message, Player& player);
   // Whether a line of this kind about the message being handled is printed now.
   bool showsPeerLine(const std::string& kind, std::ostream& out);

@@ -99,6 +99,11 @@ class LoopbackTest : public NetworkGameTest {
     frame(5000);
     ASSERT_FALSE(game->flags & flagCountdown);
     for (int32_t& clock : game->startClocks) clock -= 40000;
+    for (auto& player : game->players) {
+      if (player->getPlayerType() != PlayerType::Remote) continue;
+      auto& remote = static_cast<RemotePlayer&>(*player);
+      remote.acceptPosition(remote.getPosition(), remote.getAcceptedAtMs() - 40000);
+    }
   }
 
   // The record in the file: whole milliseconds.
