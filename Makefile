@@ -2,9 +2,10 @@
 # make test  builds everything twice (plain, and with address and undefined-
 #            behaviour sanitizers) and runs every test of both on a virtual
 #            display, then gives every fuzz target its short round (make fuzz).
-# make fuzz  builds the fuzz targets with clang and libFuzzer and fuzzes each
-#            from its kept corpus for FUZZ_SECONDS (30); FUZZ_TARGETS picks
-#            targets. New inputs collect in build-fuzz/corpus, findings in
+# make fuzz  builds the fuzz targets with clang and libFuzzer and runs each
+#            over its corpora once, then fuzzes it until FUZZ_SECONDS (30)
+#            have passed: a round lasts the longer of the two. FUZZ_TARGETS
+#            picks targets. New inputs collect in build-fuzz/corpus, findings in
 #            build-fuzz/findings; ends with one line a target.
 # make fuzz-coverage  line coverage of each target's reader over both corpora.
 # make fuzz-seeds     rewrites the seed-* inputs of the kept corpora.
@@ -90,14 +91,15 @@ REFRESHED := $(BUILD)/artefacts/refreshed
 reference-pictures: build
 	rm -rf $(REFRESHED)
 	cd $(BUILD) && SNOWVALE_REFRESH_PICTURES=1 $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS) -R Picture
-	@for picture in $(REFRESHED)/*.png; do \
+	@written=0; for picture in $(REFRESHED)/*.png; do \
 	  [ -f "$$picture" ] || continue; \
 	  reference=tests/reference_pictures/$$(basename $$picture); \
 	  if [ ! -f $$reference ]; then echo "added $$reference"; \
 	  elif cmp -s $$picture $$reference; then continue; \
 	  else echo "replaced $$reference"; fi; \
-	  cp $$picture $$reference; \
-	done
+	  cp $$picture $$reference; written=$$((written + 1)); \
+	done; \
+	[ $$written -gt 0 ] || echo "no picture changed"
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -121,7 +123,7 @@ fuzz: build-fuzz
 	@failed=; for t in $(FUZZ_TARGETS); do \
 	  program=$(FUZZ)/tests/fuzz/fuzz_$$t; log=$(FUZZ)/logs/$$t.log; mkdir -p $(FUZZ)/corpus/$$t; \
 	  dict=tests/fuzz/$$t.dict; [ -f $$dict ] && dict=-dict=$$dict || dict=; \
-	  echo "fuzz $$t: $(FUZZ_SECONDS) s from $(FUZZ_CORPUS)/$$t and $(FUZZ)/corpus/$$t (log: $$log)"; \
+	  echo "fuzz $$t: the longer of $(FUZZ_SECONDS) s and one pass over $(FUZZ_CORPUS)/$$t and $(FUZZ)/corpus/$$t (log: $$log)"; \
 	  before=$$(ls $(FUZZ)/findings | grep -c "^$$t-\(crash\|leak\|timeout\|oom\)-"); \
 	  if ! $(FUZZ_RUN) $$program $(FUZZ_OPTIONS) $$dict -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	      -artifact_prefix=$(FUZZ)/findings/$$t- $(FUZZ)/corpus/$$t $(FUZZ_CORPUS)/$$t > $$log 2>&1; then \

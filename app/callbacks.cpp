@@ -1,3 +1,4 @@
+#include "platform/keyboard.h"
 #include "net/networkmanager.h"
 #include "skicore/game/slopewarden.h"
 #include "app/debug_camera.h"
@@ -28,7 +29,7 @@ class GameKeys : public KeySink {
 };
 
 GameKeys gameKeys;
-KeyState keyState;
+KeyState keyState(platform::isTypedBySameKey);
 
 int mouseX = 0;
 int mouseY = 0;

@@ -25,24 +25,27 @@ void updateProjection() {
   glLoadIdentity();
   // A minimised window reports a height of 0.
   gluPerspective(kFieldOfViewDegrees, static_cast<double>(width) / std::max(height, 1), kNearPlane, kFarPlane);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void loadFrameView(bool isPlaying) {
+  if (!isPlaying) freeCamera = FreeCamera();
+  glLoadIdentity();
   const Vector3 eye = freeCamera.eye;
   const Vector3 target = freeCamera.eye + freeCamera.direction;
   const Vector3 up = freeCamera.up;
   gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
 }
 
 void rotateScene(float a, float b, float c) {
   std::cout << "rotateScene(" << a << ", " << b << ", " << c << ");\n";
   freeCamera.turn(a, b);
-  updateProjection();
 }
 
 void move(int a, int b, int c) {
   std::cout << "move(" << a << ", " << b << ", " << c << ");\n";
   freeCamera.move(a, b, c);
-  updateProjection();
 }
 
 }  // namespace shell

@@ -3,13 +3,19 @@
 
 namespace shell {
 
-// The free debug camera lives in the projection matrix, so the game's own
-// model-view transforms (chase camera, menu background) stay untouched.
+// The free debug camera looks at the race's world only. It is the first
+// transform of the frame's model-view matrix, under which the chase camera
+// places the world; the menus and the head-up display load the identity and
+// stay where the player reads them.
 extern FreeCamera freeCamera;
 
-// Perspective of 45 degrees over the window's aspect, near 1, far 200, then
-// the free camera; leaves the model-view matrix current and set to identity.
+// Perspective of 45 degrees over the window's aspect, near 1, far 200; leaves
+// the model-view matrix current and set to identity.
 void updateProjection();
+
+// Starts a frame's model-view matrix: the free camera's view in a race. Any
+// other frame puts the camera back at rest, so it never outlives the race.
+void loadFrameView(bool isPlaying);
 
 // A right-button drag; traced on standard output.
 void rotateScene(float a, float b, float c);

@@ -55,9 +55,16 @@ void KeyState::onKeyboard(int key, int modifiers, KeySink& sink) {
   }
 }
 
-// Only the released code is cleared: a key released under another code (Shift
-// changed in between) stays held until it is pressed and released again.
-void KeyState::onKeyboardUp(int key) { keyDown_[key & 0xFF] = 0; }
+void KeyState::onKeyboardUp(int key) {
+  const int k = key & 0xFF;
+  if (keyDown_[k] == 1) {
+    keyDown_[k] = 0;
+    return;
+  }
+  for (int i = 0; i < 256; ++i) {
+    if (keyDown_[i] == 1 && isSameKey_(i, k)) keyDown_[i] = 0;
+  }
+}
 
 void KeyState::onSpecial(int key, int modifiers, KeySink& sink) {
   if (isIgnoredSpecial(key)) return;

@@ -29,7 +29,14 @@ class KeySink {
 // race since the last frame once even when it was released again before.
 class KeyState {
  public:
+  // Whether one key types both characters, with or without modifiers.
+  using SameKeyTest = bool (*)(int a, int b);
+  explicit KeyState(SameKeyTest isSameKey) : isSameKey_(isSameKey) {}
+
   void onKeyboard(int key, int modifiers, KeySink& sink);
+  // A key let go after its modifier is reported as another character than
+  // its press (Shift+8 presses "*" and releases "8"): that release lets go
+  // of what the same key pressed.
   void onKeyboardUp(int key);
   void onSpecial(int key, int modifiers, KeySink& sink);
   void onSpecialUp(int key);
@@ -39,6 +46,7 @@ class KeyState {
   void repeatHeld(KeySink& sink);
 
  private:
+  SameKeyTest isSameKey_;
   std::array<int32_t, 256> keyDown_{};
   std::array<int32_t, 256> keyModifiers_{};
   std::array<int32_t, 256> specialDown_{};

@@ -21,7 +21,11 @@ FpsCounter fpsCounter;
 void drawFpsText() {
   const std::string fpsText = "FPS: " + std::to_string(fpsCounter.fps());
   glColor3f(0.0f, 0.0f, 0.0f);
+  // In eye space, where the free camera does not move it.
+  glPushMatrix();
+  glLoadIdentity();
   glRasterPos3f(1.0f, 1.0f, -3.0f);
+  glPopMatrix();
   const bool wasTextured = glIsEnabled(GL_TEXTURE_2D);
   const bool wasLit = glIsEnabled(GL_LIGHTING);
   glDisable(GL_TEXTURE_2D);
@@ -69,11 +73,15 @@ void init() {
 
 void display() {
   fpsCounter.countFrame();
+  drawFrame();
+  glutSwapBuffers();
+}
+
+void drawFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glLoadIdentity();
+  loadFrameView(gameInstance->isPlaying());
   gameInstance->tick();
   drawDebugOverlay();
-  glutSwapBuffers();
 }
 
 void drawDebugOverlay() {

@@ -18,7 +18,11 @@ extern bool showFps;
 // must already exist: the game builds display lists while it loads.
 void init();
 
+// Counts the frame for the FPS figure, draws it and swaps the buffers.
 void display();
+// One frame without the count and the swap: clear, the free camera's view,
+// the game's tick, then the debug overlay.
+void drawFrame();
 void reshape(int width, int height);
 void keyboard(unsigned char key, int x, int y);
 void keyboardUp(unsigned char key, int x, int y);
@@ -29,7 +33,7 @@ void motion(int x, int y);
 void idle();
 
 // What display draws after the game's frame: the FPS text when shown, then
-// the three axis lines.
+// the three axis lines, which the free camera looks at like the world.
 void drawDebugOverlay();
 
 // The callback every menu gets; passes the choice on to the game.

@@ -49,6 +49,9 @@ awk '
       if (!(kv[1] in named)) { named[kv[1]] = 1; key[++keys] = kv[1] }
       values[group, kv[1]] = values[group, kv[1]] " " kv[2]
       count[group, kv[1]]++
+      # Each figure keeps the decimals the benchmark prints it with, in every row.
+      d = index(kv[2], ".") ? length(kv[2]) - index(kv[2], ".") : 0
+      if (d > decimals[kv[1]]) decimals[kv[1]] = d
     }
   }
   END {
@@ -62,7 +65,7 @@ awk '
         if (!((order[g], key[k]) in count)) { printf " %10s", "-"; continue }  # an older benchmark
         m = median(values[order[g], key[k]], count[order[g], key[k]])
         result[order[g], key[k]] = m
-        printf (m == int(m) ? " %10d" : " %10.3f"), m  # counts stay whole numbers
+        printf " %10.*f", decimals[key[k]], m
       }
       printf "\n"
     }

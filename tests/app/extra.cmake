@@ -27,5 +27,11 @@ add_game_process_test(snowvale_smoke 300)
 # Three games on one display play a LAN game on the fixed port; the wait
 # for the port is part of its time.
 add_game_process_test(lan_game 1500 snowvale_port_2143)
-# Adds keys to the display's keyboard map while it runs.
+# Adds keys to the display's keyboard map while it runs; also lets go of Shift
+# before a letter.
 add_game_process_test(name_entry 300)
+
+# The free camera's test draws the real game's race.
+target_link_libraries(app_gltests PRIVATE testsupport_race)
+add_dependencies(app_gltests game_data)
+target_compile_definitions(app_gltests PRIVATE SNOWVALE_RUN_DIR="${SNOWVALE_RUN_DIR}")

@@ -42,6 +42,26 @@ class RecordingSink : public shell::KeySink {
   Calls calls;
 };
 
+// The keys of a US keyboard that the cases use, each with the characters it
+// types (Ctrl+F types 6).
+const std::string kKeyboard[] = {"8*", "9(", "fF\x06", "aA\x01"};
+
+bool isTypedBySameKey(int a, int b) {
+  if (a == b) return true;
+  for (const std::string& key : kKeyboard) {
+    if (key.find(static_cast<char>(a)) != std::string::npos && key.find(static_cast<char>(b)) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+struct KeyEvent {
+  bool isPress;
+  int key;
+  int modifiers = 0;
+};
+
 enum class Kind { Normal, Special };
 
 struct Press {
@@ -91,7 +111,7 @@ TEST(KeyState, RoutesEachKeyInMenuAndRace) {
   for (const RoutingCase& c : kRouting) {
     for (bool playing : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (playing ? " in a race" : " in the menu"));
-      KeyState keys;
+      KeyState keys(isTypedBySameKey);
       RecordingSink sink;
       sink.playing = playing;
       press(keys, c.press, sink);
@@ -104,7 +124,7 @@ TEST(KeyState, RoutesEachKeyInMenuAndRace) {
 }
 
 TEST(KeyState, RaceRepeatsHeldKeysAscendingNormalBeforeSpecialWithTheirModifiers) {
-  KeyState keys;
+  KeyState keys(isTypedBySameKey);
   RecordingSink sink;
   sink.playing = true;
   keys.onSpecial(GLUT_KEY_LEFT, kAltBit, sink);
@@ -124,7 +144,7 @@ TEST(KeyState, RaceRepeatsHeldKeysAscendingNormalBeforeSpecialWithTheirModifiers
 }
 
 TEST(KeyState, MenuRepeatsNothingButAKeyHeldIntoTheRaceRepeatsFromTheFirstFrame) {
-  KeyState keys;
+  KeyState keys(isTypedBySameKey);
   RecordingSink sink;
   keys.onKeyboard(13, 0, sink);
   keys.onKeyboard('x', 0, sink);
@@ -137,26 +157,57 @@ TEST(KeyState, MenuRepeatsNothingButAKeyHeldIntoTheRaceRepeatsFromTheFirstFrame)
   EXPECT_EQ(sink.take(), Calls{"key 13 mods 0"});
 }
 
-TEST(KeyState, ReleaseUnderAnotherCodeLeavesThePressedKeyHeld) {
-  KeyState keys;
-  RecordingSink sink;
-  sink.playing = true;
-  keys.onKeyboard('a', 0, sink);
-  keys.onKeyboardUp('A');  // Shift went down before the release
-  keys.repeatHeld(sink);
-  EXPECT_EQ(sink.take(), Calls{"key 97 mods 0"});
-  keys.onKeyboard('a', 0, sink);
-  keys.onKeyboardUp('a');
-  keys.repeatHeld(sink);
-  EXPECT_EQ(sink.take(), Calls{"key 97 mods 0"});  // the tap, once
-  keys.repeatHeld(sink);
-  EXPECT_TRUE(sink.take().empty());
+// A key let go after its modifier is reported as another character. Pressed
+// in the menu, so that what the first race frame shows is what stays held.
+struct ReleaseOrder {
+  const char* name;
+  std::vector<KeyEvent> events;
+  Calls held;
+};
+
+const ReleaseOrder kReleaseOrders[] = {
+    {"8 let go before Shift", {{true, '*', kShiftBit}, {false, '*'}}, {}},
+    {"Shift let go before 8", {{true, '*', kShiftBit}, {false, '8'}}, {}},
+    {"Ctrl let go before F", {{true, 6, kCtrlBit}, {false, 'f'}}, {}},
+    {"Ctrl let go before Shift and F", {{true, 6, kCtrlBit | kShiftBit}, {false, 'F'}}, {}},
+    {"capital A, Shift let go first", {{true, 'A', kShiftBit}, {false, 'a'}}, {}},
+    {"a, Shift pressed before the release", {{true, 'a', 0}, {false, 'A'}}, {}},
+    {"Shift let go, then 8 repeats and is let go", {{true, '*', kShiftBit}, {false, '8'}, {true, '8', 0}, {false, '8'}},
+     {}},
+    {"Shift+8 and Shift+9, Shift let go first",
+     {{true, '*', kShiftBit}, {true, '(', kShiftBit}, {false, '8'}, {false, '9'}},
+     {}},
+    {"Shift+8 and Shift+9, 9 let go first", {{true, '*', kShiftBit}, {true, '(', kShiftBit}, {false, '9'}},
+     {"key 42 mods 1"}},
+    {"Shift+8, Shift let go, then 9 pressed before 8 is let go",
+     {{true, '*', kShiftBit}, {true, '9', 0}, {false, '8'}},
+     {"key 57 mods 0"}},
+    {"another key's release leaves Shift+8 held", {{true, '*', kShiftBit}, {false, 'f'}}, {"key 42 mods 1"}},
+};
+
+TEST(KeyState, EveryOrderOfReleaseLetsGoOfWhatTheKeyPressed) {
+  for (const ReleaseOrder& order : kReleaseOrders) {
+    SCOPED_TRACE(order.name);
+    KeyState keys(isTypedBySameKey);
+    RecordingSink sink;
+    for (const KeyEvent& event : order.events) {
+      if (event.isPress) {
+        keys.onKeyboard(event.key, event.modifiers, sink);
+      } else {
+        keys.onKeyboardUp(event.key);
+      }
+    }
+    sink.take();
+    sink.playing = true;
+    keys.repeatHeld(sink);
+    EXPECT_EQ(sink.take(), order.held);
+  }
 }
 
 // At a low frame rate a quick Esc or Enter is pressed and released between
 // two frames; it still counts, once, with the modifiers of its press.
 TEST(KeyState, AKeyTappedBetweenTwoRaceFramesIsHandledOnceInTheNext) {
-  KeyState keys;
+  KeyState keys(isTypedBySameKey);
   RecordingSink sink;
   sink.playing = true;
   keys.onKeyboard(27, 0, sink);
@@ -185,7 +236,7 @@ TEST(KeyState, AKeyTappedBetweenTwoRaceFramesIsHandledOnceInTheNext) {
 }
 
 TEST(KeyState, KeysAfterAReturnToTheMenuWaitForTheRace) {
-  KeyState keys;
+  KeyState keys(isTypedBySameKey);
   RecordingSink sink;
   sink.playing = true;
   sink.menuKey = 27;

@@ -158,15 +158,24 @@ TEST_F(ShellGlTest, ProjectionFollowsTheWindowShape) {
   shell::reshape(kGlWindowWidth, kGlWindowHeight);
 }
 
-TEST_F(ShellGlTest, MovedCameraShiftsTheProjection) {
+TEST_F(ShellGlTest, MovedCameraShiftsTheRaceViewAndLeavesTheProjection) {
   testsupport::CapturedStreams streams;
   shell::move(1, 0, 0);
   EXPECT_EQ(streams.out(), "move(1, 0, 0);\n");
   EXPECT_EQ(shell::freeCamera.eye, Vector3(-1, 0, 0));
+  shell::loadFrameView(true);
   // The eye one unit to the left: the world moves one unit to the right.
-  std::vector<float> expected = perspective(800.0 / 600.0);
-  expected[12] = expected[0];
-  expectMatrixNear(readMatrix(GL_PROJECTION_MATRIX), expected);
+  std::vector<float> expected(16, 0.0f);
+  expected[0] = expected[5] = expected[10] = expected[15] = 1.0f;
+  expected[12] = 1.0f;
+  expectMatrixNear(readMatrix(GL_MODELVIEW_MATRIX), expected);
+  expectMatrixNear(readMatrix(GL_PROJECTION_MATRIX), perspective(800.0 / 600.0));
+
+  // A frame outside the race puts the camera back.
+  shell::loadFrameView(false);
+  EXPECT_EQ(shell::freeCamera.eye, Vector3(0, 0, 0));
+  expected[12] = 0.0f;
+  expectMatrixNear(readMatrix(GL_MODELVIEW_MATRIX), expected);
 }
 
 TEST_F(ShellGlTest, RightButtonDragTurnsTheViewTowardsTheDrag) {
@@ -182,7 +191,8 @@ TEST_F(ShellGlTest, RightButtonDragTurnsTheViewTowardsTheDrag) {
   EXPECT_EQ(streams.out(), "rotateScene(0, 10, 0);\n");
   EXPECT_GT(shell::freeCamera.direction.x, 0.0f);
   EXPECT_EQ(shell::freeCamera.direction.y, 0.0f);
-  EXPECT_NE(readMatrix(GL_PROJECTION_MATRIX)[8], 0.0f);
+  shell::loadFrameView(true);
+  EXPECT_NE(readMatrix(GL_MODELVIEW_MATRIX)[8], 0.0f);
 
   shell::mouse(GLUT_RIGHT_BUTTON, GLUT_UP, 110, 100);
   streams.clear();
@@ -220,6 +230,7 @@ TEST_F(ShellGlTest, AxisLinesShowOnceTheCameraStepsBack) {
     shell::move(0, 0, -5);
   }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  shell::loadFrameView(true);
   shell::showFps = false;
   shell::drawDebugOverlay();
   const std::vector<uint8_t> picture = testsupport::readFramebuffer();

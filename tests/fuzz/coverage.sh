@@ -38,7 +38,25 @@ for target in "$@"; do
   for file in $files; do
     [ -f "$file" ] || { echo "coverage.sh: $target reads $file, which is not there" >&2; exit 1; }
   done
-  # shellcheck disable=SC2086
-  llvm-cov report "$program" -instr-profile="$profile.profdata" -show-region-summary=false \
-    -show-branch-summary=false $files
+  # llvm-cov names a lone file by its full path and several by what follows
+  # their common folder: one report a file, each row named from the source
+  # tree, and the total summed here.
+  for file in $files; do
+    llvm-cov report "$program" -instr-profile="$profile.profdata" -show-region-summary=false \
+      -show-branch-summary=false "$file" |
+      awk -v file="$file" '
+        $1 != "Filename" && $1 != "TOTAL" && $1 !~ /^-+$/ { $1 = file; print; isShown = 1; exit }
+        END { if (!isShown) print file, 0, 0, "-", 0, 0 }  # no code of it in the program'
+  done | awk '
+    function row(name, functions, missedFunctions, lines, missedLines) {
+      printf "%-45s %9d %16d %8.2f%% %7d %12d %7.2f%%\n", name, functions, missedFunctions,
+        functions ? 100 * (functions - missedFunctions) / functions : 0, lines, missedLines,
+        lines ? 100 * (lines - missedLines) / lines : 0
+    }
+    BEGIN {
+      printf "%-45s %9s %16s %9s %7s %12s %8s\n", "File", "Functions", "Missed functions", "Executed",
+        "Lines", "Missed lines", "Cover"
+    }
+    { row($1, $2, $3, $5, $6); f += $2; mf += $3; l += $5; ml += $6 }
+    END { row("TOTAL", f, mf, l, ml) }'
 done

@@ -63,14 +63,7 @@ void RaceScenario::loadGame() {
 
 void RaceScenario::drawFrame() {
   platform::advanceTestClock(kFrameMs);
-  draw();
-}
-
-void RaceScenario::draw() {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glLoadIdentity();
-  game->tick();
-  shell::drawDebugOverlay();
+  shell::drawFrame();
 }
 
 void RaceScenario::swapBuffers() { glutSwapBuffers(); }
@@ -84,7 +77,7 @@ void RaceScenario::drawRaceFrame() {
   // The shell's idle hands the held keys over before it draws.
   platform::advanceTestClock(kFrameMs);
   game->handleKey(GLUT_KEY_UP, 0, true);
-  draw();
+  shell::drawFrame();
 }
 
 unsigned RaceScenario::visibleCellCount() const { return game->visibleQuadCount; }

@@ -48,8 +48,6 @@ class RaceScenario {
   unsigned visibleCellCount() const;
 
  private:
-  void draw();
-
   struct Surroundings;
   std::unique_ptr<Surroundings> surroundings;
   SlopeWarden* game = nullptr;

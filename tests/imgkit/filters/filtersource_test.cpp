@@ -3,8 +3,8 @@
 // operation's error line; an image without rows (no height or depth) gives
 // an output without values. Run under the sanitizers, this also shows that
 // no value outside the image is read.
-#include "imgkit/createimage.h"
-#include "imgkit/image.h"
+#include "imgkit/image/createimage.h"
+#include "imgkit/image/image.h"
 #include "tests/support/captured_streams.h"
 
 #include <gtest/gtest.h>
