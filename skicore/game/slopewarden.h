@@ -85,7 +85,7 @@ class SlopeWarden : public NetworkOwner {
   enum class ResultOrigin : uint8_t {
     open,     // no time yet, or this machine's own timing of a racer another machine is in charge of
     owner,    // the time of the machine in charge of the racer; it never changes
-    refused,  // host: the client's claim did not fit the race clock, so the host's own timing stands
+    refused,  // below the floor, or (host) a client's claim the host could not vouch for: its own timing stands
   };
   // The host is in charge of its own racer and the computer racers, a client of its own racer.
   bool isInChargeOf(unsigned index) const;

@@ -15,8 +15,8 @@
 
 namespace {
 
-// A racer moves at most Player::kMaxSpeed along its heading and falls at most
-// as fast besides.
+// Generous: within a frame a racer moves at most Player::kMaxSpeed along its
+// heading and falls at most as fast besides.
 constexpr double kReachPerSecond = 2.0 * Player::kMaxSpeed;
 // Positions come 0.2 s apart but may be held up on the link and arrive
 // together, and a crash throws a racer up to its speed in metres at once.

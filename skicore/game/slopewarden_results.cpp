@@ -27,9 +27,9 @@
 
 namespace {
 
-// No downhill run is faster: the shortest way from the summit to the finish
-// depth, straight down, at the highest speed a racer reaches. Honest runs
-// take about three times as long.
+// No downhill run is faster (15.3 s): the shortest way from the summit to the
+// finish depth, straight down, at the highest speed a racer reaches, which
+// holds its fall too. Honest runs take about three times as long.
 constexpr double kDownhillFloorSeconds = -kFinishDepth / Player::kMaxSpeed;
 // The window around the host's own timing of a client's racer in which the
 // client's time is taken. The client's clock started one link delay after
