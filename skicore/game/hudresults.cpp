@@ -130,7 +130,16 @@ void drawFreestyleResults(SlopeWarden& game) {
              printableName(racer.getName()) + ": " + (racer.isStopped() ? score : "(" + score + ")"));
   }
 
-  const int breaker = hudranking::freestyleRecordBreaker(rows, scores, game.freestyleRecord.value);
+  // Another machine's racer's score is listed while it rises, but may make
+  // the record only once its run is over.
+  std::vector<int> finalScores;
+  for (std::size_t i = 0; i < count; ++i) {
+    const bool isFinal = game.isInChargeOf(static_cast<unsigned>(i)) || game.players[i]->isStopped();
+    finalScores.push_back(isFinal ? scores[i] : 0);
+  }
+  const std::vector<int> finalRows =
+      hudranking::assignRows(finalScores, std::vector<bool>(count, true), compareStylePoints);
+  const int breaker = hudranking::freestyleRecordBreaker(finalRows, finalScores, game.freestyleRecord.value);
   if (breaker != hudranking::kNoRow)
     takeRecord(game, game.freestyleRecord, scores[breaker], *game.players[breaker]);
   drawRecordLine(

@@ -89,7 +89,7 @@ class SlopeWarden : public NetworkOwner {
   enum class ResultOrigin : uint8_t {
     open,     // no time yet, or this machine's own timing of a racer another machine is in charge of
     owner,    // the time of the machine in charge of the racer; it never changes
-    refused,  // host: the client's claim did not fit the race clock, so the host's own timing stands
+    refused,  // below the floor, or (host) a client's claim the host could not vouch for: its own timing stands
   };
   // The host is in charge of its own racer, the computer racers and a racer
   // whose client has left the race; a client of its own racer.
@@ -102,6 +102,8 @@ class SlopeWarden : public NetworkOwner {
   void takeOwnTiming(unsigned index, double seconds);
   // The racer's machine is gone and this machine is in charge of it now.
   void takeCharge(unsigned index);
+  // Host, once a frame: client's times that waited for the racer's crossing.
+  void settleFinishClaims();
   // The best owner's time of the race that reaches the record takes it and saves.
   void decideDownhillRecord();
   // Stores the record under the holder rule of newRecord and saves.
@@ -321,8 +323,17 @@ class SlopeWarden : public NetworkOwner {
   // False when the message was refused or ended the handling early.
   bool applyMessage(const PeerMessage& message, unsigned index);
   bool applyCollision(const PeerMessage& message, unsigned index);
-  // False when it was refused or repeated a different time.
+  // False when it was refused, repeated a different time or waits for the crossing.
   bool takeFinishTime(const PeerMessage& message, unsigned index);
+  // Host: the client's time against the host's own timing of the crossing.
+  bool judgeFinishClaim(unsigned index, double seconds);
+  // A time no run can reach is refused, with its line.
+  bool isBelowFloor(unsigned index, double seconds);
+  // What a peer says of its racer's position and score, within what the game allows
+  // (slopewarden_claims.cpp). False when refused.
+  bool takePosition(const PeerMessage& message, unsigned index);
+  bool takeStylePoints(const PeerMessage& message, unsigned index);
+  bool showsRacerLine(unsigned index, const std::string& kind, std::ostream& out);
   // Whether a line of this kind about the message being handled is printed now.
   bool showsPeerLine(const std::string& kind, std::ostream& out);
   // The same for a line that no one connection causes alone.

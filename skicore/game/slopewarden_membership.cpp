@@ -110,10 +110,12 @@ void SlopeWarden::onConnectionLost(unsigned connection) {
 }
 
 // A computer racer finishes the race in the lost client's place, under its
-// name in parentheses; the return to the lobby removes it again.
+// name in parentheses, from the last position taken from the client; the
+// return to the lobby removes it again.
 void SlopeWarden::replaceByStandIn(unsigned index) {
-  const Player& lost = *players[index];
+  const auto& lost = static_cast<const RemotePlayer&>(*players[index]);
   auto standIn = std::make_unique<Bot>(lost);
+  standIn->setPosition(lost.getAcceptedPosition());
   standIn->setMode((flags & flagDownhill) ? Bot::kDownhill : Bot::kFreestyle);
   if (lost.isStopped()) standIn->stop(0.0f);
   standIn->setName(menureturn::standInName(lost.getName()));

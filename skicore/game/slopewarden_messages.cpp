@@ -109,7 +109,7 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
       // follow, and no camera or style points turn with it.
       p.turn(m.yaw - p.getYaw());
       return true;
-    case 'B': p.setPosition(m.position); return true;
+    case 'B': return takePosition(m, index);
     case 'C': return applyCollision(m, index);
     case 'D':
       obstacleSeed = m.seed;
@@ -127,7 +127,7 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
         flags |= static_cast<uint32_t>(m.value);
       }
       return true;
-    case 'L': stylePoints[index]->addPoints(m.score - stylePoints[index]->getScore()); return true;
+    case 'L': return takeStylePoints(m, index);
     case 'M': return takeFinishTime(m, index);
     case 'N': p.applyBoost(m.boost); return true;
     case 'O':

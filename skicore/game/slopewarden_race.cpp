@@ -112,8 +112,11 @@ void SlopeWarden::startRace() {
   // The labels follow day and night through the game's own colour.
   for (auto& player : players) {
     if (player->getPlayerType() == PlayerType::Bot) static_cast<Bot&>(*player).setLabelColor(&labelColor);
-    if (player->getPlayerType() == PlayerType::Remote)
-      static_cast<RemotePlayer&>(*player).setLabelColor(&labelColor);
+    if (player->getPlayerType() != PlayerType::Remote) continue;
+    auto& remote = static_cast<RemotePlayer&>(*player);
+    remote.setLabelColor(&labelColor);
+    // Its machine's positions are measured from where the race put it.
+    remote.acceptPosition(remote.getPosition(), platform::clockMs());
   }
 }
 

@@ -119,6 +119,8 @@ void SlopeWarden::simulate() {
     }
   }
 
+  settleFinishClaims();
+
   const Player& viewed = viewedRacer();
   cameraShake = shakeStep(cameraShake, viewed.getSpeed(), viewed.isFlying(), wasFlying, frameTime);
 }

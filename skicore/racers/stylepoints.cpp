@@ -16,6 +16,14 @@ constexpr float kBonusPerMetre = 25.0f;
 constexpr float kSteepBonusPerMetre = 50.0f;
 constexpr float kSteepBonusBase = 1250.0f;
 
+// The bounds of a run: no racer turns faster (the keys' rate, and a computer
+// racer's spin), none flies higher above the ground than the mountain is
+// high (about 1440 m on the map), and a full jump's bonus takes over a
+// second of charging.
+constexpr double kFastestTurn = 90.0;  // degrees per second
+constexpr float kHighestFlight = 1500.0f;
+constexpr double kMostBonusPerSecond = 100.0;
+
 // Truncates toward zero into int; NaN gives 0 and values beyond int saturate.
 int64_t truncateSaturated(double v) {
   if (std::isnan(v)) return 0;
@@ -109,6 +117,14 @@ void StylePoints::addPoints(int n) {
 
 int StylePoints::getScore() const {
   return clampToCount(static_cast<int64_t>(total) + heightBonus(maxHeight) + bonus);
+}
+
+// As if the whole run were one flight, turned all the time at the fastest
+// rate: its multiplier grows with the flight's length, so nothing scores more.
+int StylePoints::mostScoreAfter(double seconds) {
+  const double t = seconds > 0.0 ? seconds : 0.0;
+  const double airPoints = kPointsPerSecond * t * (1.0 + t * kFastestTurn / kTurnStep);
+  return clampToCount(truncateSaturated(airPoints + kMostBonusPerSecond * t) + heightBonus(kHighestFlight));
 }
 
 int StylePoints::getAirPoints() const { return static_cast<int>(truncateSaturated(airPoints)); }

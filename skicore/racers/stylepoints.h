@@ -26,6 +26,9 @@ class StylePoints {
   // Bonuses from outside the jumps; the bonus never goes below 0.
   void addPoints(int n);
   int getScore() const;
+  // The most a run can have scored after this many seconds: no score that a
+  // racer's machine reports may be higher.
+  static int mostScoreAfter(double seconds);
 
   int getAirPoints() const;
   float getMaxHeight() const { return maxHeight; }

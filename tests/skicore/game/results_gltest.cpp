@@ -42,7 +42,7 @@ class ResultsTest : public NetworkGameTest {
 
   // The racer crosses the finish in this machine's next step, which times it.
   void crossHere(unsigned index) {
-    putBelowFinish(*game->players[index]);
+    game->players[index]->setPosition(deepGround());
     step(20);
     ASSERT_TRUE(game->players[index]->isStopped());
   }
@@ -155,37 +155,58 @@ TEST_F(ResultsTest, EqualTimesGiveTheSameHolderInEitherOrder) {
   }
 }
 
-// The host's race clock reads 50 s when each claim arrives: a time that
-// cannot have been raced is refused, and so is every repeat after the first.
-TEST_F(ResultsTest, TheHostTakesOnlyTheFirstTimeThatFitsItsRaceClock) {
+// The host has timed A's crossing at 50.02 s when each claim arrives: a time
+// that does not fit that sight, or that no run can reach, is refused, and so
+// is every repeat after the first.
+TEST_F(ResultsTest, TheHostTakesOnlyTheFirstTimeThatFitsItsOwnTiming) {
   const struct {
     const char* what;
     double first;
     double second;
     double result;
+    const char* refusal;  // null: taken
   } cases[] = {
-      {"far too short", 1e-9, 49.0, 50.02},
-      {"far too long", 1e5, 49.0, 50.02},
-      {"more than the links' margin short", 44.9, 49.0, 50.02},
-      {"more than the clocks' margin long", 52.1, 49.0, 50.02},
-      {"at the links' margin", 45.1, 49.0, 45.1},
-      {"ahead of the clock within the margin", 51.9, 49.0, 51.9},
-      {"repeated with another time", 49.0, 1e-9, 49.0},
+      {"far too short", 1e-9, 49.0, 50.02, "below the floor"},
+      {"below the floor", 15.0, 49.0, 50.02, "below the floor"},
+      {"far too long", 1e5, 49.0, 50.02, "against the host's timing"},
+      {"more than the links' margin short", 44.9, 49.0, 50.02, "against the host's timing"},
+      {"more than the clocks' margin long", 52.1, 49.0, 50.02, "against the host's timing"},
+      {"at the links' margin", 45.1, 49.0, 45.1, nullptr},
+      {"ahead of the host's timing within the margin", 51.9, 49.0, 51.9, nullptr},
+      {"repeated with another time", 49.0, 1e-9, 49.0, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(home.path() + "/snowvale.cfg");
     hostRacing();
+    crossHere(2);
+    drain(1);
+    log.clear();
     feed(finishTime(2, c.first), 0);
     feed(finishTime(2, c.second), 0);
-    crossHere(2);
-    EXPECT_EQ(game->results[2], c.result);
-    const bool isRefused = c.result != c.first;
-    EXPECT_EQ(log.find("refused M for player 2") != std::string::npos, isRefused) << log;
+    EXPECT_NEAR(game->results[2], c.result, 1e-9);
+    const bool isRefused = c.refusal != nullptr;
+    EXPECT_EQ(log.find("refused") != std::string::npos, isRefused) << log;
+    if (isRefused) {
+      EXPECT_NE(log.find(c.refusal), std::string::npos) << log;
+    }
     EXPECT_EQ(game->downhillRecord.holder, isRefused ? "Niemand" : "A");
     EXPECT_EQ(std::filesystem::exists(home.path() + "/snowvale.cfg"), !isRefused);
     EXPECT_EQ(finishTimesSent(1), isRefused ? std::vector<Bytes>{} : std::vector<Bytes>{finishTime(2, c.first)});
   }
+}
+
+// A time that came first waits a few seconds for the crossing; when the host
+// never sees it the time is refused, and the crossing later makes no record.
+TEST_F(ResultsTest, ATimeWhoseCrossingTheHostNeverSeesIsRefused) {
+  hostRacing();
+  feed(finishTime(2, 49.0), 0);
+  for (int i = 0; i < 26; ++i) step(200);
+  EXPECT_EQ(game->resultOrigins[2], SlopeWarden::ResultOrigin::refused);
+  crossHere(2);
+  EXPECT_NEAR(game->results[2], 55.22, 1e-9) << "the host's own timing stands";
+  EXPECT_EQ(game->downhillRecord.holder, "Niemand");
+  EXPECT_TRUE(finishTimesSent(1).empty());
 }
 
 TEST_F(ResultsTest, AFinishTimeOutsideARaceCountsForNothing) {

@@ -255,7 +255,7 @@ TEST_F(MessagesTest, StateMessagesSetTheirRacer) {
   becomeHost();
   const int32_t a = join("A");
   restartAll();
-  // In a race 61.5 s old: a finish time counts only when it fits the race clock.
+  // In a race 61.5 s old: a finish time waits until the host sees the racer cross.
   game->flags = kHostRace;
   game->startClocks[a] = platform::clockMs() - 61500;
   feed(directions(a, Vector3(0.0f, 0.0f, -2.0f), Vector3(3.0f, 0.0f, 0.0f)), 0);
@@ -267,7 +267,7 @@ TEST_F(MessagesTest, StateMessagesSetTheirRacer) {
   EXPECT_EQ(racer.getHeading(), Vector3(0.0f, 0.0f, -1.0f));
   EXPECT_EQ(racer.getAirHeading(), Vector3(1.0f, 0.0f, 0.0f));
   EXPECT_EQ(game->stylePoints[a]->getScore(), 1234);
-  EXPECT_EQ(game->results[a], 61.5);
+  EXPECT_EQ(game->results[a], 0.0);
   EXPECT_EQ(racer.getBoost(), -6.0f / Player::kFullCharge);
   EXPECT_TRUE(racer.isReady());
   expectInvariants();

@@ -109,8 +109,9 @@ TEST_F(HostileTest, AClientsOwnStateIsHeldInRangeAndItsNamePrintable) {
   feed(speed(2, 1e30f, -30.0f), 0);
   EXPECT_EQ(a.getSpeed(), 55.5f);
   EXPECT_FLOAT_EQ(a.getYaw(), 330.0f);
+  const Vector3 place = a.getPosition();
   feed(position(2, Vector3(-1e30f, 3e9f, 7.0f)), 0);
-  EXPECT_EQ(a.getPosition(), Vector3(-5000.0f, 5000.0f, 7.0f));
+  EXPECT_EQ(a.getPosition(), place) << "out of reach";
   feed(stylePoints(2, -500), 0);
   EXPECT_EQ(game->stylePoints[2]->getScore(), 0);
   feed(playerInfo(2, std::string("\x1b[31m\nIP=6.6.6.6\xff\xfe\xfd\xfc\xfb\xfa\xf9\xf8\xf7\xf6\xf5\xf4\xf3\xf2", 30), 1,

@@ -1,0 +1,217 @@
+// Records nobody can forge: a hosting game with a fake client that claims
+// what its racer never did, honest clients whose claims the host can vouch
+// for, and a client game fed hostile records by a fake host. Every case ends
+// with the records the game's snowvale.cfg holds.
+#include "skicore/racers/bot.h"
+#include "tests/skicore/game/loopback_fixture.h"
+
+#include <climits>
+#include <filesystem>
+
+namespace skicoretest {
+namespace {
+
+using namespace wiretest;
+
+constexpr char kAttacker[] = "Fremde";
+
+class ForgedRecordsTest : public LoopbackTest {
+ public:
+  // What a hostile client does, each in a race of its own.
+  void claimTinyTime(FakePeer& client) {
+    client.send(finishTime(1, 0.001));
+    pumpFrames(10, 16);
+  }
+  void claimTimeWithoutMoving(FakePeer& client) {
+    client.send(finishTime(1, 15.1));
+    pumpFrames(70, 100);
+  }
+  void crossAtOnceAndLeave(FakePeer& client) {
+    client.send(position(1, deepGround()));
+    pumpFrames(5, 16);
+    client = FakePeer();
+    for (int i = 0; i < kMaxPumps && game->players[1]->getPlayerType() != PlayerType::Bot; ++i) pump();
+    ASSERT_EQ(game->players[1]->getPlayerType(), PlayerType::Bot);
+    EXPECT_GT(game->players[1]->getPosition().y, -100.0f) << "starts where the host last took it";
+    pumpFrames(30, 100);
+  }
+  void claimPointsAndCross(FakePeer& client) {
+    client.send(stylePoints(1, INT_MAX));
+    client.send(position(1, deepGround()));
+    pumpFrames(5, 16);
+    EXPECT_EQ(game->stylePoints[1]->getScore(), 0);
+    for (int32_t& clock : game->startClocks) clock -= 90000;  // every run is over
+    pumpFrames(5, 16);
+    EXPECT_TRUE(game->players[1]->isStopped());
+  }
+
+ protected:
+  // Hosting a race raceMs after its countdown, with a fake client named
+  // kAttacker as player 1; the freestyle record 500 points stands before it.
+  FakePeer hostRaceWithClient(uint32_t discipline, int32_t raceMs) {
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    hostOnAnyPort();
+    FakePeer client = joinAsPeer();
+    EXPECT_TRUE(client.expect('G', pumper(), kMaxPumps));
+    client.lettersUntilQuiet(pumper(), 5);
+    client.send(playerInfo(1, kAttacker, 0, kSomeColors));
+    client.send(ready(1, true));
+    for (int i = 0; i < kMaxPumps && !game->players[1]->isReady(); ++i) pump();
+    game->freestyleRecord = {500.0, "Alt"};
+    runRace(discipline, raceMs);
+    return client;
+  }
+
+  // No record below the floor or beyond the game's points, none held by
+  // the racer of that name or its stand-in.
+  void expectNoForgedRecord(const std::string& racer) {
+    const auto records = savedRecords();
+    for (const HighscoreEntry& record : records) {
+      EXPECT_NE(record.holder, racer);
+      EXPECT_NE(record.holder, "(" + racer + ")");
+    }
+    EXPECT_GE(records[ConfigData::kDownhill].value, 15.0);
+    EXPECT_LE(records[ConfigData::kFreestyle].value, 500.0);
+  }
+};
+
+TEST_F(ForgedRecordsTest, AHostileClientWritesNoRecord) {
+  const struct {
+    const char* what;
+    uint32_t discipline;
+    int32_t raceMs;
+    void (ForgedRecordsTest::*attack)(FakePeer&);
+  } cases[] = {
+      {"a time of 1 ms half a second into the race", flagDownhill, 500, &ForgedRecordsTest::claimTinyTime},
+      {"a time under the race clock from a racer that never moved", flagDownhill, 20000,
+       &ForgedRecordsTest::claimTimeWithoutMoving},
+      {"a position below the finish, then gone", flagDownhill, 300, &ForgedRecordsTest::crossAtOnceAndLeave},
+      {"points beyond the game's, then a position below the finish", flagFreestyle, 1000,
+       &ForgedRecordsTest::claimPointsAndCross},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakePeer client = hostRaceWithClient(c.discipline, c.raceMs);
+    if (HasFatalFailure()) return;
+    (this->*c.attack)(client);
+    EXPECT_EQ(game->results[1] > 0.0 && game->isResultFinal(1), false);
+    expectNoForgedRecord(kAttacker);
+    expectInvariants();
+    manager.reset();
+  }
+}
+
+// Two fake clients, the second racing and the first hearing what the host
+// passes on. Its time is taken whether it came before or after the host saw
+// the crossing, and a client game that hears it saves the same record.
+TEST_F(ForgedRecordsTest, AnHonestClientsTimeIsTakenInEitherOrderAndSavedAlikeEverywhere) {
+  for (bool isTimeFirst : {true, false}) {
+    SCOPED_TRACE(isTimeFirst ? "time before the crossing" : "time after the crossing");
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    FakePeer listener;
+    FakePeer racer;
+    hostTwoClients(listener, racer);
+    if (HasFatalFailure()) return;
+    racer.send(playerInfo(2, "Ida", 0, kSomeColors));
+    for (int i = 0; i < kMaxPumps && game->players[2]->getName() != "Ida"; ++i) pump();
+    runDownhillRace();
+    listener.lettersUntilQuiet(pumper(), 3);
+
+    double time = 0.0;
+    if (isTimeFirst) {
+      time = game->raceSeconds(2) - 0.3;
+      racer.send(finishTime(2, time));
+      pumpFrames(10, 16);
+      EXPECT_EQ(game->results[2], 0.0) << "waits for the crossing";
+      racer.send(position(2, deepGround()));
+    } else {
+      racer.send(position(2, deepGround()));
+      for (int i = 0; i < kMaxPumps && game->results[2] == 0.0; ++i) pump();
+      time = game->results[2] - 0.25;
+      racer.send(finishTime(2, time));
+    }
+    const std::optional<Bytes> relayed = listener.expect('M', pumper(), kMaxPumps);
+    ASSERT_TRUE(relayed);
+    EXPECT_EQ(*relayed, finishTime(2, time));
+    EXPECT_EQ(game->results[2], time);
+    const HighscoreEntry hosts = savedRecords()[ConfigData::kDownhill];
+    EXPECT_NEAR(hosts.value, time, 0.001);
+    EXPECT_EQ(hosts.holder, "Ida");
+    manager.reset();
+
+    // The listening client's game: number 1, with Ida as player 2.
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    FakePeer host = serveAClient();
+    ASSERT_TRUE(host.isConnected());
+    for (const Bytes& message : {addPlayers(2), playerNum(1), gameType(flagDownhill),
+                                 playerInfo(0, "Gastgeber", 1, kSomeColors), playerInfo(2, "Ida", 0, kSomeColors)})
+      host.send(message);
+    ASSERT_TRUE(host.expect('R', pumper(), kMaxPumps));
+    for (int i = 0; i < kMaxPumps && game->players[2]->getName() != "Ida"; ++i) pump();
+    host.send(raceStart(7, 0.5f));
+    for (int i = 0; i < kMaxPumps && (game->flags & flagMenu); ++i) pump();
+    runDownhillRace();
+    host.send(*relayed);
+    for (int i = 0; i < kMaxPumps && game->results[2] != time; ++i) pump();
+    const HighscoreEntry clients = savedRecords()[ConfigData::kDownhill];
+    EXPECT_EQ(clients.value, hosts.value);
+    EXPECT_EQ(clients.holder, hosts.holder);
+    manager.reset();
+  }
+}
+
+// Positions held up for 2 s are taken where the racer has got to; one out
+// of reach is not.
+TEST_F(ForgedRecordsTest, PositionsAfterAGapAreTakenAndOnesOutOfReachAreNot) {
+  FakePeer client = hostRaceWithClient(flagDownhill, 0);
+  if (HasFatalFailure()) return;
+  RemotePlayer& racer = static_cast<RemotePlayer&>(*game->players[1]);
+  const Vector3 first = racer.getPosition() + Vector3(5.0f, -5.0f, 5.0f);
+  client.send(position(1, first));
+  pumpFrames(2, 16);
+  EXPECT_EQ(racer.getAcceptedPosition(), first);
+
+  pumpFrames(20, 100);
+  const Vector3 second = first + Vector3(30.0f, -40.0f, 45.0f);  // 67 m in 2 s
+  client.send(position(1, second));
+  pumpFrames(2, 16);
+  EXPECT_EQ(racer.getAcceptedPosition(), second);
+
+  client.send(position(1, second + Vector3(0.0f, -400.0f, 0.0f)));
+  pumpFrames(2, 16);
+  EXPECT_EQ(racer.getAcceptedPosition(), second);
+  EXPECT_GT(racer.getPosition().y, second.y - 10.0f) << "kept where it was";
+  expectNoForgedRecord(kAttacker);
+}
+
+// A hostile host's times and scores: none below the floor or beyond the
+// game's points reaches the client's file, and its own racer stays its own.
+TEST_F(ForgedRecordsTest, AClientTakesNoHostileRecordFromItsHost) {
+  std::filesystem::remove(home.path() + "/snowvale.cfg");
+  FakePeer host = serveAClient();
+  ASSERT_TRUE(host.isConnected());
+  for (const Bytes& message :
+       {addPlayers(1), playerNum(1), gameType(flagDownhill), playerInfo(0, "Gastgeber", 1, kSomeColors)})
+    host.send(message);
+  ASSERT_TRUE(host.expect('R', pumper(), kMaxPumps));
+  host.send(raceStart(7, 0.5f));
+  for (int i = 0; i < kMaxPumps && (game->flags & flagMenu); ++i) pump();
+  runDownhillRace();
+
+  for (const Bytes& message : {finishTime(1, 0.0), finishTime(1, 0.001), playerInfo(0, "Spieler", 1, kSomeColors),
+                               stylePoints(0, INT_MAX), finishTime(0, 0.001), finishTime(0, 20.0)})
+    host.send(message);
+  pumpFrames(10, 16);
+  EXPECT_EQ(game->results[0], 0.0);
+  EXPECT_EQ(game->stylePoints[1]->getScore(), 0);
+  EXPECT_FALSE(game->isResultFinal(1));
+  const auto records = savedRecords();
+  EXPECT_EQ(records[ConfigData::kDownhill].value, 180.0);
+  EXPECT_EQ(records[ConfigData::kDownhill].holder, "Niemand");
+  EXPECT_EQ(records[ConfigData::kFreestyle].value, 0.0);
+  EXPECT_EQ(records[ConfigData::kFreestyle].holder, "Niemand");
+  expectInvariants();
+}
+
+}  // namespace
+}  // namespace skicoretest

@@ -1,0 +1,145 @@
+#pragma once
+// A real game object and its network manager over loopback, with a fake
+// peer at the other end: as a client joining the game, and as the server
+// that the game joins. Ports are the kernel's; every loop is bounded.
+#include "net/networkmanager.h"
+#include "skicore/game/configfile.h"
+#include "tests/skicore/game/fake_peer.h"
+#include "tests/skicore/game/network_fixture.h"
+
+#include <array>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace skicoretest {
+
+constexpr int kMaxPumps = 300;
+
+class LoopbackTest : public NetworkGameTest {
+ protected:
+  void TearDown() override {
+    manager.reset();
+    NetworkGameTest::TearDown();
+  }
+
+  // One frame as the shell runs it: the network first, then the game.
+  void pump() {
+    {
+      testsupport::CapturedStreams quiet;
+      manager->update();
+    }
+    frame(16);
+    managerConnections = manager->connectionCount();
+  }
+  FakePeer::Pump pumper() {
+    return [this] { pump(); };
+  }
+
+  void showLobby() {
+    game->rootMenu.close();
+    game->lobby->open();
+  }
+
+  void hostOnAnyPort() {
+    becomeHost();
+    showLobby();
+    manager = std::make_unique<NetworkManager>(game.get(), 0);
+    pump();
+    ASSERT_NE(manager->listeningPort(), 0);
+  }
+
+  FakePeer joinAsPeer() {
+    FakePeer peer(testsupport::connectToLoopback(manager->listeningPort()));
+    EXPECT_TRUE(peer.isConnected());
+    return peer;
+  }
+
+  // Hosting with two clients joined, each past its join burst; the first has
+  // heard of the second.
+  void hostTwoClients(FakePeer& first, FakePeer& second) {
+    hostOnAnyPort();
+    first = joinAsPeer();
+    ASSERT_TRUE(first.expect('G', pumper(), kMaxPumps));
+    first.lettersUntilQuiet(pumper(), 5);
+    second = joinAsPeer();
+    ASSERT_TRUE(second.expect('G', pumper(), kMaxPumps));
+    second.lettersUntilQuiet(pumper(), 5);
+    EXPECT_EQ(first.lettersUntilQuiet(pumper(), 5), "I");
+  }
+
+  // The game as a client in its lobby, connecting to a stand-in server on a
+  // port the kernel picked; the server's end of the connection, or none when
+  // the game did not connect.
+  FakePeer serveAClient() {
+    startNetworkGame();
+    uint16_t port = 0;
+    const platform::Socket listener = testsupport::listenOnFreePort(port);
+    game->flags = kClientLobby;
+    showLobby();
+    manager = std::make_unique<NetworkManager>(game.get(), port);
+    platform::Socket accepted;
+    for (int i = 0; i < kMaxPumps && !accepted.isOpen(); ++i) {
+      pump();
+      accepted = testsupport::acceptWithin(listener, 1);
+    }
+    return FakePeer(std::move(accepted));
+  }
+
+  // A race raceMs after its countdown, every racer under way and the host's
+  // clients taken where they were then; as a host the race is started here,
+  // as a client it has been started by its host.
+  void runRace(uint32_t discipline, int32_t raceMs) {
+    if (game->isNetworkServer()) {
+      game->flags = (game->flags & ~static_cast<uint32_t>(flagFreestyle | flagDownhill)) | discipline;
+      testsupport::CapturedStreams quiet;
+      game->startRace();
+    }
+    ASSERT_TRUE(game->flags & flagCountdown);
+    pump();
+    frame(5000);
+    ASSERT_FALSE(game->flags & flagCountdown);
+    for (int32_t& clock : game->startClocks) clock -= raceMs;
+    for (auto& player : game->players) {
+      if (player->getPlayerType() != PlayerType::Remote) continue;
+      auto& remote = static_cast<RemotePlayer&>(*player);
+      remote.acceptPosition(remote.getPosition(), remote.getAcceptedAtMs() - raceMs);
+    }
+  }
+  void runDownhillRace() { runRace(flagDownhill, 40000); }
+
+  // Frames of ms milliseconds each, the network first.
+  void pumpFrames(int count, int ms) {
+    for (int i = 0; i < count; ++i) {
+      {
+        testsupport::CapturedStreams quiet;
+        manager->update();
+      }
+      frame(ms);
+    }
+    managerConnections = manager->connectionCount();
+  }
+
+  // The record in the file: whole milliseconds.
+  void expectSavedRecord(double seconds, const std::string& holder) {
+    const HighscoreEntry saved = savedRecords()[ConfigData::kDownhill];
+    EXPECT_NEAR(saved.value, seconds, 0.001);
+    EXPECT_EQ(saved.holder, holder);
+  }
+
+  // The records as the game's file holds them once it has saved what it has.
+  std::array<HighscoreEntry, 3> savedRecords() {
+    {
+      testsupport::CapturedStreams quiet;
+      game->configDirty = true;
+      game->saveConfig();
+    }
+    std::ifstream file(home.path() + "/snowvale.cfg");
+    const ConfigData saved = configfile::read(file, ConfigData());
+    return {saved.records[0], saved.records[1], saved.records[2]};
+  }
+
+  std::unique_ptr<NetworkManager> manager;
+};
+
+}  // namespace skicoretest
