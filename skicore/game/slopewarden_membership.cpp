@@ -129,7 +129,8 @@ void SlopeWarden::replaceByStandIn(unsigned index) {
 }
 
 // An honest client is ready during a race only after its finish, whose time
-// it has sent before; ready with no time, it left the race with Esc and waits
+// it has sent before (which may still wait for the host's sight of the
+// crossing); ready with no time, it left the race with Esc and waits
 // in its lobby. Its racer slides on, and the host times it for every machine,
 // as it does a stand-in's. Readiness that was still on its way when the race
 // started comes within the countdown, so that counts for nothing here.
@@ -137,7 +138,7 @@ void SlopeWarden::takeChargeOfLeaver(unsigned index) {
   if (!isNetworkServer() || !isPlaying() || (flags & flagCountdown)) return;
   if (players[index]->getPlayerType() != PlayerType::Remote || resultOrigins[index] != ResultOrigin::open) return;
   auto& leaver = static_cast<RemotePlayer&>(*players[index]);
-  if (leaver.hasLeftRace()) return;
+  if (leaver.hasLeftRace() || leaver.finishClaim) return;
   leaver.setLeftRace(true);
   std::clog << "took charge of player " << index << ", whose client left the race\n";
   takeCharge(index);
