@@ -120,6 +120,7 @@ std::vector<Flood> hostFloods() {
       {"R version", {version(kHost, 4)}},
       {"S keep-alive", {keepAlive(kHost)}},
       {"T back to lobby", {backToLobby()}},
+      {"D and T in turn", {raceStart(7, 0.5f), backToLobby()}},
       {"U not ready", {notReady()}},
       {"V directions", {directions(kHost, Vector3(-1.0f, 0.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f))}},
   };

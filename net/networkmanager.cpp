@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "net/networkowner.h"
+#include "net/protocol.h"
 
 #include <algorithm>
 #include <iostream>
@@ -221,11 +222,17 @@ void NetworkManager::takePending(unsigned index, std::vector<uint8_t>& unsent) {
   }
 }
 
-// Connection by connection, oldest first within each, each up to its budget.
+// Connection by connection, oldest first within each, each up to its budget
+// and up to its first change of scene.
 void NetworkManager::deliverMessages() {
   for (unsigned i = 0; i < records_.size(); ++i) {
     PacketBuffer& packets = records_[i]->packets;
-    for (unsigned n = 0; n < kMessagesPerFrame && packets.hasPacket(); ++n) owner_->handleMessage(packets.pop(), i);
+    for (unsigned n = 0; n < kMessagesPerFrame && packets.hasPacket(); ++n) {
+      MessageBlock message = packets.pop();
+      const bool isLastThisFrame = protocol::changesScene(static_cast<char>(message[0]));
+      owner_->handleMessage(std::move(message), i);
+      if (isLastThisFrame) break;
+    }
   }
 }
 

@@ -37,33 +37,34 @@ struct Message {
   bool isRelayed;      // the host passes it on from one client to the others
   bool changesLobby;   // so a client withdraws its readiness and confirms it again
   bool isPlayerState;  // about the player it names: a client's own only
+  bool changesScene;   // starts a race or ends one: the last message a connection hands over in a frame
 };
 
 // Collisions the host decides alone and never takes from a client. The
 // keep-alive counts for the connection it comes on, whatever number it names.
 constexpr Message kMessages[] = {
-    // letter, N, class, sender, relayed, changes the lobby, player state
-    {'A',  12,  "SpeedPacket",         Sender::kClients,   true,  false, true},
-    {'B',  16,  "PositionPacket",      Sender::kClients,   true,  false, true},
-    {'C',  9,   "CollisionPacket",     Sender::kHostOnly,  false, false, false},
-    {'D',  12,  "RaceStartPacket",     Sender::kHostOnly,  false, false, false},
-    {'E',  8,   nullptr,               Sender::kClients,   false, false, false},
-    {'F',  110, "PlayerInfoPacket",    Sender::kClients,   true,  false, true},
-    {'G',  4,   "PlayerNumPacket",     Sender::kHostOnly,  false, false, false},
-    {'I',  8,   "AddPlayersPacket",    Sender::kHostOnly,  false, true,  false},
-    {'J',  8,   "RemovePlayersPacket", Sender::kHostOnly,  false, true,  false},
-    {'K',  8,   "GameTypePacket",      Sender::kHostOnly,  false, true,  false},
-    {'L',  8,   "StylePointsPacket",   Sender::kClients,   true,  false, true},
-    {'M',  12,  "FinishTimePacket",    Sender::kClients,   true,  false, true},
-    {'N',  8,   "JumpPacket",          Sender::kClients,   true,  false, true},
-    {'O',  8,   "TimeOfDayPacket",     Sender::kHostOnly,  false, true,  false},
-    {'P',  8,   "ReadyPacket",         Sender::kClients,   true,  false, true},
-    {'Q',  8,   "ErrorPacket",         Sender::kHostOnly,  false, false, false},
-    {'R',  8,   "VersionPacket",       Sender::kClients,   false, false, true},
-    {'S',  4,   "KeepAlivePacket",     Sender::kClients,   false, false, false},
-    {'T',  4,   "BackToLobbyPacket",   Sender::kHostOnly,  false, false, false},
-    {'U',  4,   "NotReadyPacket",      Sender::kHostOnly,  false, false, false},
-    {'V',  28,  "DirectionPacket",     Sender::kClients,   true,  false, true},
+    // letter, N, class, sender, relayed, changes the lobby, player state, changes the scene
+    {'A',  12,  "SpeedPacket",         Sender::kClients,   true,  false, true,  false},
+    {'B',  16,  "PositionPacket",      Sender::kClients,   true,  false, true,  false},
+    {'C',  9,   "CollisionPacket",     Sender::kHostOnly,  false, false, false, false},
+    {'D',  12,  "RaceStartPacket",     Sender::kHostOnly,  false, false, false, true},
+    {'E',  8,   nullptr,               Sender::kClients,   false, false, false, false},
+    {'F',  110, "PlayerInfoPacket",    Sender::kClients,   true,  false, true,  false},
+    {'G',  4,   "PlayerNumPacket",     Sender::kHostOnly,  false, false, false, false},
+    {'I',  8,   "AddPlayersPacket",    Sender::kHostOnly,  false, true,  false, false},
+    {'J',  8,   "RemovePlayersPacket", Sender::kHostOnly,  false, true,  false, false},
+    {'K',  8,   "GameTypePacket",      Sender::kHostOnly,  false, true,  false, false},
+    {'L',  8,   "StylePointsPacket",   Sender::kClients,   true,  false, true,  false},
+    {'M',  12,  "FinishTimePacket",    Sender::kClients,   true,  false, true,  false},
+    {'N',  8,   "JumpPacket",          Sender::kClients,   true,  false, true,  false},
+    {'O',  8,   "TimeOfDayPacket",     Sender::kHostOnly,  false, true,  false, false},
+    {'P',  8,   "ReadyPacket",         Sender::kClients,   true,  false, true,  false},
+    {'Q',  8,   "ErrorPacket",         Sender::kHostOnly,  false, false, false, false},
+    {'R',  8,   "VersionPacket",       Sender::kClients,   false, false, true,  false},
+    {'S',  4,   "KeepAlivePacket",     Sender::kClients,   false, false, false, false},
+    {'T',  4,   "BackToLobbyPacket",   Sender::kHostOnly,  false, false, false, true},
+    {'U',  4,   "NotReadyPacket",      Sender::kHostOnly,  false, false, false, false},
+    {'V',  28,  "DirectionPacket",     Sender::kClients,   true,  false, true,  false},
 };
 
 namespace detail {
@@ -125,6 +126,13 @@ constexpr bool changesLobby(char letter) {
 constexpr bool isPlayerState(char letter) {
   const Message* m = find(letter);
   return m && m->isPlayerState;
+}
+
+// One race start or return to the lobby a frame at most: each builds or frees
+// a whole course, and an honest host sends them seconds apart.
+constexpr bool changesScene(char letter) {
+  const Message* m = find(letter);
+  return m && m->changesScene;
 }
 
 // The host's trust rule: whether it takes a letter from a client whose

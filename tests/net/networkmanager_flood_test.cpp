@@ -61,6 +61,30 @@ TEST_F(FloodTest, AFloodingConnectionIsHandedOnByTheFrameBudgetAndNothingIsLost)
   EXPECT_TRUE(host.lostConnections.empty());
 }
 
+// Each race start or return to the lobby builds or frees a course: a frame
+// takes one, and what follows it waits for the next frame, in order.
+TEST_F(FloodTest, AChangeOfSceneIsTheLastMessageAConnectionHandsOverInAFrame) {
+  startHost();
+  platform::Socket peer = connectPeer();
+  const MessageBlock raceStart = fromHex("44 00000000 07000000 0000003F");
+  const MessageBlock backToLobby = fromHex("54 00000000");
+  const MessageBlock keepAlive = fromHex("53 00000000");
+  MessageBlock stream;
+  for (const MessageBlock* m : {&keepAlive, &raceStart, &backToLobby, &keepAlive, &raceStart})
+    stream.insert(stream.end(), m->begin(), m->end());
+  ASSERT_TRUE(testsupport::sendAll(peer, stream));
+  testsupport::pause(20);
+
+  const std::vector<std::vector<MessageBlock>> perFrame = {
+      {keepAlive, raceStart}, {backToLobby}, {keepAlive, raceStart}};
+  std::vector<MessageBlock> handed;
+  for (const auto& frame : perFrame) {
+    hostManager.update();
+    handed.insert(handed.end(), frame.begin(), frame.end());
+    EXPECT_EQ(host.messagesFrom(0), handed);
+  }
+}
+
 // Keep-alives, the shortest messages: the budget takes the least of each receive.
 TEST_F(FloodTest, APeerThatSendsFasterThanTheGameTakesIsClosedPastTheCap) {
   startHost();
