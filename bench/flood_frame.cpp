@@ -30,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,7 @@ const Color kOtherColors[6] = {{0.9f, 0.1f, 0.1f}, {0.2f, 0.9f, 0.2f}, {0.1f, 0.
 struct Flood {
   const char* kind;
   std::vector<Bytes> cycle;  // sent over and over, in this order
+  bool showsLobby = false;   // so its frames are the lobby's, against the quiet lobby
 };
 
 // Each as an honest client would send it about itself, where it has a sender;
@@ -119,7 +121,7 @@ std::vector<Flood> hostFloods() {
       {"Q error", {error(4)}},
       {"R version", {version(kHost, 4)}},
       {"S keep-alive", {keepAlive(kHost)}},
-      {"T back to lobby", {backToLobby()}},
+      {"T back to lobby", {backToLobby()}, true},
       {"D and T in turn", {raceStart(7, 0.5f), backToLobby()}},
       {"U not ready", {notReady()}},
       {"V directions", {directions(kHost, Vector3(-1.0f, 0.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f))}},
@@ -292,6 +294,12 @@ class FloodedClient : public FloodedGame {
 
   bool isReady() const { return manager->connectionCount() == 1 && !(game->flags & flagMenu); }
 
+  // As an honest host ends a race: the client's frames are the lobby's then.
+  void returnToLobby() {
+    testsupport::sendAll(host, backToLobby());
+    for (int i = 0; i < 1000 && !(game->flags & flagMenu); ++i) frame();
+  }
+
  private:
   platform::Socket listener;
   platform::Socket host;
@@ -310,28 +318,44 @@ Result measure(const Bytes* flood, bool floodsConnects = false) {
   return game.run(flood, &connects);
 }
 
+// The client's quiet frame in its lobby, where a return to the lobby leaves it.
+Result measureQuietLobby() {
+  testsupport::CapturedStreams console;
+  FloodedClient game(SNOWVALE_RUN_DIR);
+  game.returnToLobby();
+  return game.run(nullptr);
+}
+
+struct FloodResult {
+  std::string kind;
+  Result result;
+  bool showsLobby = false;
+};
+
 struct Table {
   const char* title;
   Result quietFirst;
   Result quietLast;
-  std::vector<std::pair<std::string, Result>> floods;
+  std::vector<FloodResult> floods;
+  std::optional<Result> quietLobby;
 };
 
 // Only the floods whose kind contains filter, when there is one.
 template <typename Game>
 Table measureEach(const char* title, const std::vector<Flood>& floods, const char* filter) {
-  Table table{title, measure<Game>(nullptr), {}, {}};
+  Table table{title, measure<Game>(nullptr), {}, {}, {}};
   for (const Flood& flood : floods) {
     if (filter && !std::strstr(flood.kind, filter)) continue;
     const Bytes bytes = floodBytes(flood.cycle);
-    table.floods.emplace_back(flood.kind, measure<Game>(&bytes));
+    table.floods.push_back({flood.kind, measure<Game>(&bytes), flood.showsLobby});
+    if (flood.showsLobby && !table.quietLobby) table.quietLobby = measureQuietLobby();
   }
   table.quietLast = measure<Game>(nullptr);
   return table;
 }
 
-// The ratios against the quicker of the two quiet runs, so they err on the
-// high side; returns the worst.
+// The ratios against the quicker of the two quiet runs (in the lobby, the one
+// quiet run there), so they err on the high side; returns the worst.
 double print(const Table& table) {
   const double quietMs = std::min(table.quietFirst.medianMs, table.quietLast.medianMs);
   std::printf("flood_frame: %s, %d frames of %d ms, %zu bytes a frame\n", table.title, kTimedFrames, kFrameMs,
@@ -339,9 +363,12 @@ double print(const Table& table) {
   std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet, first", table.quietFirst.medianMs,
               table.quietFirst.p95Ms);
   std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet, last", table.quietLast.medianMs, table.quietLast.p95Ms);
+  if (table.quietLobby)
+    std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet, in the lobby", table.quietLobby->medianMs,
+                table.quietLobby->p95Ms);
   double worstRatio = 0.0;
-  for (const auto& [kind, r] : table.floods) {
-    const double ratio = r.medianMs / quietMs;
+  for (const auto& [kind, r, showsLobby] : table.floods) {
+    const double ratio = r.medianMs / (showsLobby ? table.quietLobby->medianMs : quietMs);
     worstRatio = std::max(worstRatio, ratio);
     std::printf("  %-18s median %7.2f ms  p95 %7.2f ms  x%.2f%s\n", kind.c_str(), r.medianMs, r.p95Ms, ratio,
                 r.isPeerConnected ? "" : "  (connection closed)");
@@ -359,7 +386,7 @@ int main(int argc, char** argv) {
   platform::useTestClock(0, 1234567);
   platform::setTestLocalHour(12);
   Table host = measureEach<FloodedHost>("host frame, one client flooding it", clientFloods(), filter);
-  if (!filter || std::strstr("connects", filter)) host.floods.emplace_back("connects", measure<FloodedHost>(nullptr, true));
+  if (!filter || std::strstr("connects", filter)) host.floods.push_back({"connects", measure<FloodedHost>(nullptr, true)});
   const Table client = measureEach<FloodedClient>("client frame, its host flooding it", hostFloods(), filter);
   const double hostWorst = print(host);
   const double clientWorst = print(client);
