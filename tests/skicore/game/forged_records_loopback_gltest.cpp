@@ -190,12 +190,8 @@ TEST_F(ForgedRecordsTest, AClientTakesNoHostileRecordFromItsHost) {
   std::filesystem::remove(home.path() + "/snowvale.cfg");
   FakePeer host = serveAClient();
   ASSERT_TRUE(host.isConnected());
-  for (const Bytes& message :
-       {addPlayers(1), playerNum(1), gameType(flagDownhill), playerInfo(0, "Gastgeber", 1, kSomeColors)})
-    host.send(message);
-  ASSERT_TRUE(host.expect('R', pumper(), kMaxPumps));
-  host.send(raceStart(7, 0.5f));
-  for (int i = 0; i < kMaxPumps && (game->flags & flagMenu); ++i) pump();
+  ASSERT_TRUE(welcomeToDownhillLobby(host));
+  startHostsRace(host);
   runDownhillRace();
 
   for (const Bytes& message : {finishTime(1, 0.0), finishTime(1, 0.001), playerInfo(0, "Spieler", 1, kSomeColors),

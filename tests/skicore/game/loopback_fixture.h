@@ -86,6 +86,22 @@ class LoopbackTest : public NetworkGameTest {
     return FakePeer(std::move(accepted));
   }
 
+  // As a host welcomes the game into its downhill lobby as number 1; whether
+  // the game answered with its version.
+  bool welcomeToDownhillLobby(FakePeer& host) {
+    using namespace wiretest;
+    for (const Bytes& message :
+         {addPlayers(1), playerNum(1), gameType(flagDownhill), playerInfo(0, "Gastgeber", 1, kSomeColors)})
+      host.send(message);
+    return host.expect('R', pumper(), kMaxPumps).has_value();
+  }
+
+  // The host's race start, taken: the game leaves its lobby for the race.
+  void startHostsRace(FakePeer& host) {
+    host.send(wiretest::raceStart(7, 0.5f));
+    for (int i = 0; i < kMaxPumps && (game->flags & flagMenu); ++i) pump();
+  }
+
   // A race raceMs after its countdown, every racer under way and the host's
   // clients taken where they were then; as a host the race is started here,
   // as a client it has been started by its host.

@@ -162,12 +162,8 @@ TEST_F(LoopbackTest, TheHostTakesItsClientsOwnFinishTimeForTheRecord) {
 TEST_F(LoopbackTest, AClientTakesItsHostsOwnFinishTimeForTheRecord) {
   FakePeer server = serveAClient();
   ASSERT_TRUE(server.isConnected());
-  for (const Bytes& message :
-       {addPlayers(1), playerNum(1), gameType(flagDownhill), playerInfo(0, "Gastgeber", 1, kSomeColors)})
-    server.send(message);
-  ASSERT_TRUE(server.expect('R', pumper(), kMaxPumps));
-  server.send(raceStart(7, 0.5f));
-  for (int i = 0; i < kMaxPumps && (game->flags & flagMenu); ++i) pump();
+  ASSERT_TRUE(welcomeToDownhillLobby(server));
+  startHostsRace(server);
   runDownhillRace();
 
   server.send(position(0, deepGround()));
@@ -192,10 +188,7 @@ TEST_F(LoopbackTest, AClientTakesItsHostsOwnFinishTimeForTheRecord) {
 TEST_F(LoopbackTest, AClientIsReadyOnlyThroughItsOwnEnterAfterItsHostWithdrewIt) {
   FakePeer server = serveAClient();
   ASSERT_TRUE(server.isConnected());
-  for (const Bytes& message :
-       {addPlayers(1), playerNum(1), gameType(flagDownhill), playerInfo(0, "Gastgeber", 1, kSomeColors)})
-    server.send(message);
-  ASSERT_TRUE(server.expect('R', pumper(), kMaxPumps));
+  ASSERT_TRUE(welcomeToDownhillLobby(server));
   server.lettersUntilQuiet(pumper(), 5);
   Player& self = *game->players[0];
   Player& host = *game->players[1];
