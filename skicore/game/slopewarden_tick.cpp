@@ -121,14 +121,13 @@ void SlopeWarden::setChaseCamera(Vector3 p) {
   translate(Vector3() - p);
 }
 
-// A software renderer holds back what it is given until a flush or until the
-// frame ends: flushed after the ground and after the snow, the frame is
-// rasterized by parts while its later parts are still being transformed.
+// Not flushed in the middle of the frame: Mesa 22.3's llvmpipe frees a
+// finished part's fence after a check without its lock, while its renderer
+// thread may still be signalling it, and that write into freed memory broke
+// the heap of games that raced on a loaded machine.
 void SlopeWarden::drawScene(Vector3 p) {
   terrain->drawVisible(p);
-  glFlush();
   emitter->update(frameTime);
-  glFlush();
   for (auto& player : players) player->draw();
   drawObstaclesInView(obstacles);
 }
