@@ -7,9 +7,6 @@
 #include <GL/gl.h>
 #include <GL/glut.h>
 
-namespace {
-}  // namespace
-
 float randomTurnDegrees(int r) { return static_cast<float>(r) / platform::kRandMax * kFullTurn; }
 
 void compileSharedModel(SharedModel& model, const char* textureFile, void (*drawModel)(const TextureObject& texture)) {
