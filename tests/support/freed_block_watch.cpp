@@ -14,6 +14,7 @@
 //                                     the software renderer's fences)
 //   FREED_BLOCK_WATCH_STALL_US=n      the renderer threads' stall (default 0)
 #include <dlfcn.h>
+#include <link.h>
 #include <execinfo.h>
 #include <malloc.h>
 #include <pthread.h>
@@ -49,6 +50,10 @@ pthread_mutex_t heldLock = PTHREAD_MUTEX_INITIALIZER;
 // The watch's own calls (backtrace loads its unwinder) free memory too.
 thread_local bool insideWatch;
 bool isReady;
+// The unwinder frees memory under the lock that backtrace takes: its frees
+// pass unwatched.
+uintptr_t unwinderStart;
+uintptr_t unwinderEnd;
 size_t smallestWatched = 120;
 size_t largestWatched = 120;
 long stallMicroseconds;
@@ -130,10 +135,28 @@ bool isRendererThread() {
   return std::strncmp(name, kRendererThreadPrefix, sizeof kRendererThreadPrefix - 1) == 0;
 }
 
+int findUnwinder(dl_phdr_info* object, size_t, void*) {
+  if (object->dlpi_name == nullptr || std::strstr(object->dlpi_name, "libgcc_s") == nullptr) return 0;
+  for (int i = 0; i < object->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = object->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+    unwinderStart = object->dlpi_addr + segment.p_vaddr;
+    unwinderEnd = unwinderStart + segment.p_memsz;
+  }
+  return 1;
+}
+
+bool isFreedByUnwinder(const void* caller) {
+  const auto address = reinterpret_cast<uintptr_t>(caller);
+  return address >= unwinderStart && address < unwinderEnd;
+}
+
 __attribute__((constructor)) void startWatch() {
   insideWatch = true;
+  // Loads the unwinder, which then is found among the loaded objects.
   void* warmUp[2];
   backtrace(warmUp, 2);
+  dl_iterate_phdr(findUnwinder, nullptr);
   if (const char* sizes = std::getenv("FREED_BLOCK_WATCH_SIZES")) {
     char* rest = nullptr;
     smallestWatched = std::strtoul(sizes, &rest, 10);
@@ -155,7 +178,8 @@ __attribute__((destructor)) void endWatch() {
 extern "C" void free(void* pointer) noexcept {
   if (pointer == nullptr || insideWatch || !isReady) return __libc_free(pointer);
   const size_t size = malloc_usable_size(pointer);
-  if (size < smallestWatched || size > largestWatched) return __libc_free(pointer);
+  if (size < smallestWatched || size > largestWatched || isFreedByUnwinder(__builtin_return_address(0)))
+    return __libc_free(pointer);
   insideWatch = true;
   HeldBlock block;
   block.start = static_cast<unsigned char*>(pointer);
