@@ -1,7 +1,8 @@
 # The real game binary, started in a run directory laid out for it.
 find_package(X11 REQUIRED)
-add_library(apptest_support STATIC ${CMAKE_CURRENT_LIST_DIR}/game_process.cpp ${CMAKE_CURRENT_LIST_DIR}/x_display.cpp)
-target_link_libraries(apptest_support PUBLIC testsupport X11::X11 util)
+add_library(apptest_support STATIC ${CMAKE_CURRENT_LIST_DIR}/game_process.cpp ${CMAKE_CURRENT_LIST_DIR}/x_display.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/lan_players.cpp)
+target_link_libraries(apptest_support PUBLIC testsupport testsupport_gl X11::X11 util)
 
 # One program that starts the game: app_<name> from <name>.cpp, run as app.<name>
 # on a display of its own, since it finds the game's windows by their title and
