@@ -64,20 +64,21 @@ std::string newestCore(const std::string& folder) {
 }
 
 // The frames of gdb's backtrace of the thread that died, "#0 ..." and on.
+// gdb names the place of death with its frame #0 first, and the backtrace
+// of every thread after the one asked for.
 std::string framesOf(const std::string& gdbOutput) {
   std::istringstream lines(gdbOutput);
   std::string line;
-  std::string frames;
-  bool isInFirstTrace = false;
-  while (std::getline(lines, line)) {
-    if (line.rfind("#", 0) == 0) {
-      isInFirstTrace = true;
-      frames += line + "\n";
-    } else if (isInFirstTrace) {
-      break;
-    }
+  std::vector<std::string> frames;
+  while (std::getline(lines, line) && line.rfind("Thread ", 0) != 0) {
+    if (line.rfind("#", 0) != 0) continue;
+    if (line.rfind("#0 ", 0) == 0 && frames.size() > 1) break;
+    if (line.rfind("#0 ", 0) == 0) frames.clear();
+    frames.push_back(line);
   }
-  return frames;
+  std::string joined;
+  for (const std::string& frame : frames) joined += frame + "\n";
+  return joined;
 }
 
 }  // namespace
@@ -95,21 +96,22 @@ std::string deathOf(int status, const std::string& console) {
 
 std::string stackOf(const std::string& console, const std::string& binary, const std::string& folder,
                     const std::string& gdbLog) {
-  const std::size_t report = reportStart(console);
-  if (report != std::string::npos) {
-    std::istringstream lines(console.substr(report));
+  std::string report;
+  const std::size_t start = reportStart(console);
+  if (start != std::string::npos) {
+    std::istringstream lines(console.substr(start));
     std::string line;
-    std::string stack;
-    for (std::size_t count = 0; count < kMostReportLines && std::getline(lines, line); ++count) stack += line + "\n";
-    return stack;
+    for (std::size_t count = 0; count < kMostReportLines && std::getline(lines, line); ++count) report += line + "\n";
   }
+  // The sanitizers print the frames; glibc's heap checks only a line.
+  if (report.find("    #0 ") != std::string::npos) return report;
   const std::string core = newestCore(folder);
-  if (core.empty()) return "(no sanitizer report and no core file in " + folder + ")\n";
+  if (core.empty()) return report + "(no stack on the console and no core file in " + folder + ")\n";
   const std::string all =
       run("gdb -batch -nx -ex 'bt 40' -ex 'thread apply all bt 25' '" + binary + "' '" + core + "' 2>&1");
   std::ofstream(gdbLog) << all;
   const std::string frames = framesOf(all);
-  return "core " + core + "\n" + (frames.empty() ? all : frames);
+  return report + "core " + core + "\n" + (frames.empty() ? all : frames);
 }
 
 }  // namespace apptest

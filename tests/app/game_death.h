@@ -11,9 +11,9 @@ namespace apptest {
 // game runs.
 std::string deathOf(int status, const std::string& console);
 
-// The lines of the sanitizer's or the C library's report on the console;
-// else the stack that gdb reads from the newest core file in folder, the
-// whole of it written to gdbLog.
+// The lines of the sanitizer's or the C library's report on the console and,
+// unless they hold the frames, the stack that gdb reads from the newest core
+// file in folder, all that gdb says written to gdbLog.
 std::string stackOf(const std::string& console, const std::string& binary, const std::string& folder,
                     const std::string& gdbLog);
 
