@@ -112,18 +112,19 @@ class Soak {
  public:
   explicit Soak(uint32_t seed) : seed_(seed), random_(seed) {}
 
-  // Sessions of races until the time is up; a race begun is played out.
+  // Sessions of races until the time is up, one race at least; a race begun
+  // is played out.
   void play(Clock::time_point until) {
-    while (Clock::now() < until) {
+    do {
       try {
         openSession();
-        while (Clock::now() < until) playRace();
+        do playRace(); while (Clock::now() < until);
       } catch (const SessionEnd& end) {
         std::cout << "soak: session ended: " << end.why << std::endl;
         ++failures_;
       }
       closeSession();
-    }
+    } while (Clock::now() < until);
   }
 
   int races() const { return races_; }
