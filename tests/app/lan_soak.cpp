@@ -381,9 +381,9 @@ int main(int argc, char** argv) {
                                  : static_cast<uint32_t>(std::random_device()());
   std::cout << "soak: " << minutes << " min of races, seed " << seed << ", " << SNOWVALE_SOAK_BUILD
             << " build; waiting for the port lock" << std::endl;
-  const auto begun = Clock::now();
   Soak soak(seed);
   std::cout << "soak: port lock held" << std::endl;
+  const auto begun = Clock::now();
   soak.play(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(minutes * 60)));
   std::ifstream loadFile("/proc/loadavg");
   std::string load;
