@@ -1,7 +1,8 @@
 # make run   builds the game alone, lays out its run directory and starts it there.
 # make test  builds everything twice (plain, and with address and undefined-
 #            behaviour sanitizers) and runs every test of both on a virtual
-#            display, then gives every fuzz target its short round (make fuzz).
+#            display, then plays a short round of the soak on the sanitizer
+#            build and gives every fuzz target its short round (make fuzz).
 # make soak  plays LAN races of real games on loopback until SOAK_MINUTES (10)
 #            have passed and prints each race and any game that died, with
 #            its stack (see the README). SOAK_BUILD picks the build
