@@ -1,7 +1,14 @@
 # make run   builds the game alone, lays out its run directory and starts it there.
 # make test  builds everything twice (plain, and with address and undefined-
 #            behaviour sanitizers) and runs every test of both on a virtual
-#            display, then gives every fuzz target its short round (make fuzz).
+#            display, then plays a short round of the soak on the sanitizer
+#            build and gives every fuzz target its short round (make fuzz).
+# make soak  plays LAN races of real games on loopback until SOAK_MINUTES (10)
+#            have passed and prints each race and any game that died, with
+#            its stack (see the README). SOAK_BUILD picks the build
+#            (build-asan, or build for the plain one), SOAK_CPUS the cores
+#            all games share (0,1), SOAK_SEED the run's choices.
+#            make test plays a short round of it (SOAK_ROUND_MINUTES, 1).
 # make fuzz  builds the fuzz targets with clang and libFuzzer and runs each
 #            over its corpora once, then fuzzes it until FUZZ_SECONDS (30)
 #            have passed: a round lasts the longer of the two. FUZZ_TARGETS
@@ -39,6 +46,20 @@ SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
                  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
+SOAK_MINUTES       := 10
+SOAK_ROUND_MINUTES := 1
+SOAK_BUILD         := $(ASAN)
+SOAK_CPUS          := 0,1
+SOAK_SEED          :=
+# Every freed small block through glibc's linked bins, where a write into it
+# is noticed; cores kept in each game's run folder under the build.
+SOAK_ENV := $(SANITIZER_ENV) GLIBC_TUNABLES=glibc.malloc.tcache_count=0:glibc.malloc.mxfast=0 \
+            LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe TMPDIR=$(CURDIR)/$(SOAK_BUILD)/soak-runs
+SOAK_DEPENDS := $(if $(filter $(BUILD),$(SOAK_BUILD)),build,build-asan)
+# $(call soak-run,<minutes>)
+soak-run = mkdir -p $(SOAK_BUILD)/soak-runs && ulimit -c unlimited && cd $(SOAK_BUILD) && \
+           $(SOAK_ENV) taskset -c $(SOAK_CPUS) $(WITH_DISPLAY) tests/app_soak $(1) $(SOAK_SEED)
+
 FUZZ          := build-fuzz
 FUZZ_COVERAGE := build-fuzz-coverage
 FUZZ_CORPUS   := tests/fuzz/corpus
@@ -57,18 +78,24 @@ CLANG         := CC=clang CXX=clang++
 # The game-object target opens a GL window: a display, and the driver's leaks are not ours.
 FUZZ_RUN      := TMPDIR=$(FUZZ_TMPDIR) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 $(WITH_DISPLAY)
 
-.PHONY: run game test test-plain test-asan deps configure build build-asan fuzz build-fuzz fuzz-coverage fuzz-seeds bench-opencv bench-frame reference-pictures
+.PHONY: run game test test-plain test-asan soak soak-round deps configure build build-asan fuzz build-fuzz fuzz-coverage fuzz-seeds bench-opencv bench-frame reference-pictures
 
 run: game
 	cd $(RUN_DIR) && ./snowvale
 
-test: test-plain test-asan fuzz
+test: test-plain test-asan soak-round fuzz
 
 test-plain: build
 	cd $(BUILD) && $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
 
 test-asan: build-asan
 	cd $(ASAN) && $(SANITIZER_ENV) $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
+
+soak: $(SOAK_DEPENDS)
+	$(call soak-run,$(SOAK_MINUTES))
+
+soak-round: $(SOAK_DEPENDS)
+	$(call soak-run,$(SOAK_ROUND_MINUTES))
 
 BENCH_RUNS ?= 3
 BASE_PROGRAM := $(if $(BASE),$(BASE_DIR)/build/bench/bench_race_frame)

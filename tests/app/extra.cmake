@@ -1,7 +1,8 @@
 # The real game binary, started in a run directory laid out for it.
 find_package(X11 REQUIRED)
-add_library(apptest_support STATIC ${CMAKE_CURRENT_LIST_DIR}/game_process.cpp ${CMAKE_CURRENT_LIST_DIR}/x_display.cpp)
-target_link_libraries(apptest_support PUBLIC testsupport X11::X11 util)
+add_library(apptest_support STATIC ${CMAKE_CURRENT_LIST_DIR}/game_process.cpp ${CMAKE_CURRENT_LIST_DIR}/x_display.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/lan_players.cpp)
+target_link_libraries(apptest_support PUBLIC testsupport testsupport_gl X11::X11 util)
 
 # One program that starts the game: app_<name> from <name>.cpp, run as app.<name>
 # on a display of its own, since it finds the game's windows by their title and
@@ -35,3 +36,20 @@ add_game_process_test(name_entry 300)
 target_link_libraries(app_gltests PRIVATE testsupport_race)
 add_dependencies(app_gltests game_data)
 target_compile_definitions(app_gltests PRIVATE SNOWVALE_RUN_DIR="${SNOWVALE_RUN_DIR}")
+
+# The soak of network races (make soak): not a CTest test, since how long it
+# plays is its caller's to say.
+add_executable(app_soak ${CMAKE_CURRENT_LIST_DIR}/lan_soak.cpp ${CMAKE_CURRENT_LIST_DIR}/limit_peer.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/game_death.cpp)
+target_link_libraries(app_soak PRIVATE apptest_support math)
+if(SNOWVALE_SANITIZE)
+  set(soak_build "sanitizer")
+else()
+  set(soak_build "plain")
+endif()
+target_compile_definitions(app_soak PRIVATE
+  SNOWVALE_BINARY="$<TARGET_FILE:snowvale>"
+  SNOWVALE_NAMELIST="${CMAKE_SOURCE_DIR}/data/namelist.txt"
+  SNOWVALE_TEXTURE_DIR="${SNOWVALE_RUN_DIR}/textures"
+  SNOWVALE_SOAK_BUILD="${soak_build}")
+add_dependencies(app_soak snowvale game_data)

@@ -64,8 +64,26 @@ GameProcess::~GameProcess() {
 void GameProcess::kill() {
   if (pid_ <= 0 || hasExited_) return;
   ::kill(pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
+  waitpid(pid_, &exitStatus_, 0);
   hasExited_ = true;
+}
+
+void GameProcess::pause() {
+  if (pid_ > 0 && !hasExited_) ::kill(pid_, SIGSTOP);
+}
+
+void GameProcess::resume() {
+  if (pid_ > 0 && !hasExited_) ::kill(pid_, SIGCONT);
+}
+
+int GameProcess::exitStatusIfEnded() {
+  if (pid_ <= 0) return -1;
+  if (hasExited_) return exitStatus_;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return -1;
+  hasExited_ = true;
+  exitStatus_ = status;
+  return status;
 }
 
 bool GameProcess::waitForOutput(const std::string& text, seconds timeout, size_t from) {
@@ -84,6 +102,7 @@ int GameProcess::waitForExit(seconds timeout) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       hasExited_ = true;
+      exitStatus_ = status;
       return status;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

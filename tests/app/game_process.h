@@ -50,13 +50,20 @@ class GameProcess {
   void readSome(int timeoutMs);
   // The exit status once the process has ended and its output is read, or -1.
   int waitForExit(seconds timeout);
+  // The exit status if the process has ended by now, or -1; never waits.
+  int exitStatusIfEnded();
   // Ends the process at once, as a crash or a pulled plug would.
   void kill();
+  // Stops and resumes the process, as a machine that hangs does: its
+  // connections stay open but nothing more comes over them.
+  void pause();
+  void resume();
 
  private:
   int master_ = -1;
   pid_t pid_ = -1;
   bool hasExited_ = false;
+  int exitStatus_ = -1;
   bool isOutputClosed_ = false;
   std::string output_;
 };

@@ -15,9 +15,6 @@
 // The games use the fixed port 2143 on 127.0.0.1, so the test holds the
 // machine-wide port lock; CTest's time-out bounds the wait for it.
 #include "skicore/game/windowsize.h"
-#include "tests/support/game_port_lock.h"
-#include "tests/support/gl_window.h"
-#include "tests/support/temporary_home.h"
 #include "tests/app/game_process.h"
 #include "tests/app/lan_screens.h"
 
@@ -37,14 +34,13 @@
 // Last: these bring Xlib's macros.
 #include <X11/keysym.h>
 
-#include "tests/app/x_display.h"
+#include "tests/app/lan_players.h"
 
 namespace {
 
 using apptest::Clock;
-using apptest::GameProcess;
+using apptest::Machine;
 using apptest::RunDirectory;
-using apptest::XConnection;
 using lanscreens::Prompt;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
@@ -95,63 +91,19 @@ int statusLinePixelsInTitleColour(const std::vector<uint8_t>& rgb) {
   return matching;
 }
 
-// One player's machine: its home with the player's name in the settings,
-// the game process and its window.
-struct Machine {
-  Machine(const std::string& playerName, const RunDirectory& run)
-      : name(playerName), home(writeSettings(folder, playerName)), game(SNOWVALE_BINARY, run.bin(), home, apptest::Console::terminalWithErrors) {}
-
-  static std::string writeSettings(const testsupport::TemporaryFolder& folder, const std::string& playerName) {
-    std::ofstream(folder.file("snowvale.cfg")) << "Name=" << playerName << "\n";
-    return folder.path();
-  }
-
-  std::string name;
-  testsupport::TemporaryFolder folder;
-  std::string home;
-  GameProcess game;
-  Window window = 0;
-};
-
-class LanGame : public ::testing::Test {
+class LanGame : public ::testing::Test, protected apptest::LanPlayers {
  protected:
+  // The games end before their run directory goes.
+  void TearDown() override { machines.clear(); }
+
   // Starts the game and finds its window, told apart from the others' by
   // being the one that is new.
   Machine& start(const std::string& playerName) {
-    machines.push_back(std::make_unique<Machine>(playerName, run));
-    Machine& machine = *machines.back();
+    Machine& machine = launch(SNOWVALE_BINARY, playerName, run.bin());
     EXPECT_TRUE(waitFor(machine, "Fertig!\n\n", kLoadTimeout)) << machine.game.output();
     machine.window = x.findWindow(kWindowTitle, kStepTimeout, windows);
     windows.insert(machine.window);
     return machine;
-  }
-
-  // Every game's output is read while waiting: a game whose terminal fills
-  // up stops at its next line.
-  bool waitFor(Machine& machine, const std::string& text, seconds timeout, size_t from = 0) {
-    const auto deadline = Clock::now() + timeout;
-    while (machine.game.output().find(text, from) == std::string::npos) {
-      if (Clock::now() > deadline) return false;
-      pump(milliseconds(20));
-    }
-    return true;
-  }
-
-  void pump(milliseconds duration) {
-    const auto end = Clock::now() + duration;
-    do {
-      for (auto& machine : machines) machine->game.readSome(5);
-    } while (Clock::now() < end);
-  }
-
-  // Keys one after the other, each held for a moment, as a player types them.
-  void type(Machine& machine, std::initializer_list<unsigned long> keys, milliseconds hold = milliseconds(100)) {
-    for (unsigned long key : keys) {
-      x.pressKey(machine.window, key);
-      pump(hold);
-      x.releaseKey(machine.window, key);
-      pump(milliseconds(100));
-    }
   }
 
   // Each machine's player report, asked of all at once: one line per player,
@@ -325,18 +277,6 @@ class LanGame : public ::testing::Test {
     return "";
   }
 
-  // The picture of a machine's window, raised above the others first.
-  std::vector<uint8_t> grabRaised(Machine& machine) {
-    x.raise(machine.window);
-    pump(milliseconds(800));
-    return x.grab(machine.window, kWindowWidth, kWindowHeight);
-  }
-
-  void savePicture(const std::vector<uint8_t>& rgb, const std::string& name) {
-    if (!rgb.empty())
-      std::cout << "picture: " << testsupport::saveArtefactPng(name, kWindowWidth, kWindowHeight, rgb) << "\n";
-  }
-
   // The machine's menu shows a status line. Its window goes to the corner of
   // the screen that the GL tests' windows, at the top left, do not reach, and
   // is grabbed until the line shows: a window mapped meanwhile may still
@@ -354,11 +294,7 @@ class LanGame : public ::testing::Test {
     return isShown;
   }
 
-  testsupport::GamePortLock portLock;
   RunDirectory run{SNOWVALE_NAMELIST, SNOWVALE_TEXTURE_DIR};
-  XConnection x;
-  std::set<Window> windows;
-  std::vector<std::unique_ptr<Machine>> machines;
 };
 
 TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {

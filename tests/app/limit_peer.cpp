@@ -1,0 +1,219 @@
+#include "tests/app/limit_peer.h"
+
+#include "skicore/racers/player.h"
+#include "tests/skicore/game/wire_messages.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace apptest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using wiretest::Bytes;
+
+constexpr uint16_t kGamePort = 2143;
+constexpr int kTickMs = 50;
+constexpr int32_t kProtocolVersion = 4;
+// The box the host holds a peer's positions in, half its side.
+constexpr float kBox = 5000.0f;
+constexpr float kMaxSpeed = Player::kMaxSpeed;
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+constexpr float kFloatTiny = std::numeric_limits<float>::denorm_min();
+constexpr double kDoubleTiny = std::numeric_limits<double>::denorm_min();
+// No downhill run is faster than straight down at the highest speed.
+constexpr double kFloorSeconds = 850.0 / Player::kMaxSpeed;
+
+const float kSpeeds[] = {kMaxSpeed, 0.0f, kMaxSpeed * 4.0f, -kFloatTiny, kFloatMax, -kMaxSpeed};
+const float kYaws[] = {0.0f, 359.9999f, -0.0001f, 360.0f, 1.0e30f, -kFloatMax, 720.5f};
+const Vector3 kPositions[] = {{kBox, kBox, kBox},     {-kBox, -kBox, -kBox}, {kBox, -850.0f, -kBox},
+                              {0.0f, 0.0f, 0.0f},     {kFloatMax, 0.0f, 0.0f}, {-kBox, kBox, 4999.999f},
+                              {0.0f, -kFloatMax, 0.0f}, {kFloatTiny, -850.001f, kFloatTiny}};
+const Vector3 kHeadings[] = {{1.0e20f, 0.0f, 0.0f}, {kFloatTiny, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f},
+                             {0.0f, -1.0f, 0.0f},   {-kFloatMax, kFloatMax, kFloatMax}, {0.0f, 0.0f, 1.0005f}};
+const int32_t kScores[] = {0, std::numeric_limits<int32_t>::max(), -1, 100, std::numeric_limits<int32_t>::min()};
+const float kBoosts[] = {Player::kFullCharge, 0.0f, -kFloatMax, kFloatMax, Player::kFullCharge * 2.0f};
+const double kFinishTimes[] = {kDoubleTiny, kFloorSeconds, kFloorSeconds - 1.0e-9, 999999.999, 1.0e6 - 1.0e-10,
+                               60.0, std::numeric_limits<double>::min()};
+const Color kLooks[][6] = {
+    {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1}},
+    {{2, -1, 0.5f}, {kFloatMax, 0, 0}, {1, 0, 1}, {0, 1, 0}, {-kFloatMax, 1, 1}, {0.5f, 0.5f, 0.5f}}};
+
+template <typename T, std::size_t N>
+const T& pick(const T (&values)[N], long turn) {
+  return values[static_cast<std::size_t>(turn) % N];
+}
+
+// What the peer does in one race: when it claims its finish, and when it
+// says it is ready; a leaver says so before any claim.
+struct RacePlan {
+  bool isRacing = false;
+  Clock::time_point start;
+  int claimAfterMs = 0;
+  int readyAfterMs = 0;
+  bool hasSaidReady = false;
+};
+
+}  // namespace
+
+LimitPeer::LimitPeer(const std::string& name, uint32_t seed) : name_(name), seed_(seed) {}
+
+LimitPeer::~LimitPeer() {
+  isStopping_ = true;
+  if (thread_.joinable()) thread_.join();
+  if (socket_ >= 0) close(socket_);
+}
+
+bool LimitPeer::connect() {
+  socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (socket_ < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(kGamePort);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+  isConnected_ = true;
+  thread_ = std::thread([this] { run(); });
+  return true;
+}
+
+void LimitPeer::run() {
+  std::mt19937 random(seed_);
+  Bytes received;
+  Bytes pending;
+  RacePlan race;
+  long tick = 0;
+  auto lastKeepAlive = Clock::now();
+  auto queue = [&](const Bytes& message) {
+    pending.insert(pending.end(), message.begin(), message.end());
+    ++messagesSent_;
+  };
+  auto own = [&] { return number_.load(); };
+  auto sayLooks = [&](long turn) {
+    std::string name = name_;
+    name.resize(30, 'x');  // all 30 bytes, no terminator
+    queue(wiretest::playerInfo(own(), name, static_cast<int32_t>(turn % 2), pick(kLooks, turn)));
+  };
+  auto sayReady = [&] { queue(wiretest::ready(own(), true)); };
+
+  auto handle = [&](const Bytes& message) {
+    const int32_t header = wiretest::headerOf(message);
+    switch (message[0]) {
+      case 'G':
+        number_ = header;
+        sayLooks(0);
+        queue(wiretest::version(own(), kProtocolVersion));
+        break;
+      case 'T':
+        race.isRacing = false;
+        sayReady();
+        break;
+      case 'I':
+      case 'J':
+      case 'K':
+      case 'O':
+      case 'U':
+        if (own() >= 0 && !race.isRacing) sayReady();
+        break;
+      case 'D':
+        ++racesStarted_;
+        race = RacePlan{true, Clock::now(), 0, 0, false};
+        if (random() % 2 == 0) {
+          race.claimAfterMs = 20000 + static_cast<int>(random() % 40000);
+          race.readyAfterMs = race.claimAfterMs + 3000;
+        } else {
+          race.claimAfterMs = std::numeric_limits<int>::max();
+          race.readyAfterMs = 5000 + static_cast<int>(random() % 30000);
+        }
+        break;
+      case 'Q':
+        wasDropped_ = true;
+        break;
+      default:
+        break;
+    }
+  };
+
+  while (!isStopping_ && !wasDropped_) {
+    pollfd watch{socket_, POLLIN, 0};
+    if (poll(&watch, 1, kTickMs) > 0) {
+      uint8_t buffer[4096];
+      const ssize_t count = recv(socket_, buffer, sizeof buffer, 0);
+      if (count <= 0 && !(count < 0 && errno == EINTR)) {
+        wasDropped_ = true;
+        break;
+      }
+      if (count > 0) received.insert(received.end(), buffer, buffer + count);
+    }
+    // Cut the stream into whole messages; an honest host sends no byte that
+    // starts none, but one would be skipped.
+    std::size_t at = 0;
+    while (at < received.size()) {
+      const unsigned length = wiretest::messageLength(received[at]);
+      if (length == 0) {
+        ++at;
+        continue;
+      }
+      if (received.size() - at < length + 1) break;
+      handle(Bytes(received.begin() + static_cast<long>(at), received.begin() + static_cast<long>(at + length + 1)));
+      at += length + 1;
+    }
+    received.erase(received.begin(), received.begin() + static_cast<long>(at));
+
+    const auto now = Clock::now();
+    if (own() >= 0) {
+      if (now - lastKeepAlive >= std::chrono::milliseconds(2900)) {
+        lastKeepAlive = now;
+        // Any number will do for a keep-alive; now and then the largest.
+        queue(wiretest::keepAlive(tick % 7 == 0 ? std::numeric_limits<int32_t>::max() : own()));
+      }
+      ++tick;
+      if (tick % 40 == 0) sayLooks(tick / 40);
+      if (race.isRacing) {
+        const long sinceStart =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - race.start).count();
+        queue(wiretest::speed(own(), pick(kSpeeds, tick), pick(kYaws, tick)));
+        if (tick % 4 == 0) {
+          queue(wiretest::position(own(), pick(kPositions, tick / 4)));
+          queue(wiretest::directions(own(), pick(kHeadings, tick / 4), pick(kHeadings, tick / 4 + 1)));
+        }
+        if (tick % 10 == 0) {
+          queue(wiretest::stylePoints(own(), pick(kScores, tick / 10)));
+          queue(wiretest::jump(own(), pick(kBoosts, tick / 10)));
+          // Another racer's position, which no client may give.
+          queue(wiretest::position(own() == 0 ? 1 : 0, pick(kPositions, tick / 10)));
+        }
+        if (sinceStart >= race.claimAfterMs) {
+          queue(wiretest::finishTime(own(), tick % 3 == 0 ? sinceStart / 1000.0 : pick(kFinishTimes, tick)));
+        }
+        if (!race.hasSaidReady && sinceStart >= race.readyAfterMs) {
+          race.hasSaidReady = true;
+          sayReady();
+        }
+      }
+    }
+    while (!pending.empty()) {
+      const ssize_t sent = send(socket_, pending.data(), pending.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (sent < 0) {
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) wasDropped_ = true;
+        break;
+      }
+      pending.erase(pending.begin(), pending.begin() + sent);
+    }
+  }
+  isConnected_ = false;
+}
+
+}  // namespace apptest
