@@ -1,8 +1,8 @@
 # make run   builds the game alone, lays out its run directory and starts it there.
 # make test  builds everything twice (plain, and with address and undefined-
 #            behaviour sanitizers) and runs every test of both on a virtual
-#            display, then plays a short round of the soak on the sanitizer
-#            build and gives every fuzz target its short round (make fuzz).
+#            display, then plays a short round of the soak on each build
+#            and gives every fuzz target its short round (make fuzz).
 # make soak  plays LAN races of real games on loopback until SOAK_MINUTES (10)
 #            have passed and prints each race and any game that died, with
 #            its stack (see the README). SOAK_BUILD picks the build
@@ -54,11 +54,18 @@ SOAK_SEED          :=
 # Every freed small block through glibc's linked bins, where a write into it
 # is noticed; cores kept in each game's run folder under the build.
 SOAK_ENV := $(SANITIZER_ENV) GLIBC_TUNABLES=glibc.malloc.tcache_count=0:glibc.malloc.mxfast=0 \
-            LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe TMPDIR=$(CURDIR)/$(SOAK_BUILD)/soak-runs
+            LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
+# On the plain build the games run with the freed-block watch preloaded
+# (tests/support/freed_block_watch.cpp), the renderer's threads stalled as a
+# loaded machine stalls them: a write into freed memory by the GL driver,
+# which no sanitizer sees, ends a game with its report.
+soak-watch = $(if $(filter $(BUILD),$(1)),LD_PRELOAD=$(CURDIR)/$(BUILD)/tests/support/libfreed_block_watch.so \
+             FREED_BLOCK_WATCH_STALL_US=2000)
 SOAK_DEPENDS := $(if $(filter $(BUILD),$(SOAK_BUILD)),build,build-asan)
-# $(call soak-run,<minutes>)
-soak-run = mkdir -p $(SOAK_BUILD)/soak-runs && ulimit -c unlimited && cd $(SOAK_BUILD) && \
-           $(SOAK_ENV) taskset -c $(SOAK_CPUS) $(WITH_DISPLAY) tests/app_soak $(1) $(SOAK_SEED)
+# $(call soak-run,<minutes>,<build>)
+soak-run = mkdir -p $(2)/soak-runs && ulimit -c unlimited && cd $(2) && \
+           $(SOAK_ENV) TMPDIR=$(CURDIR)/$(2)/soak-runs $(call soak-watch,$(2)) \
+           taskset -c $(SOAK_CPUS) $(WITH_DISPLAY) tests/app_soak $(1) $(SOAK_SEED)
 
 FUZZ          := build-fuzz
 FUZZ_COVERAGE := build-fuzz-coverage
@@ -92,10 +99,12 @@ test-asan: build-asan
 	cd $(ASAN) && $(SANITIZER_ENV) $(WITH_DISPLAY) ctest --output-on-failure -j $(JOBS)
 
 soak: $(SOAK_DEPENDS)
-	$(call soak-run,$(SOAK_MINUTES))
+	$(call soak-run,$(SOAK_MINUTES),$(SOAK_BUILD))
 
-soak-round: $(SOAK_DEPENDS)
-	$(call soak-run,$(SOAK_ROUND_MINUTES))
+# A round on each build: the sanitizers watch our code, the watch the driver.
+soak-round: build build-asan
+	$(call soak-run,$(SOAK_ROUND_MINUTES),$(ASAN))
+	$(call soak-run,$(SOAK_ROUND_MINUTES),$(BUILD))
 
 BENCH_RUNS ?= 3
 BASE_PROGRAM := $(if $(BASE),$(BASE_DIR)/build/bench/bench_race_frame)

@@ -16,10 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the sanitizers and glibc's heap checks print first.
-constexpr std::array<const char*, 6> kReportMarks = {
+// What the sanitizers, glibc's heap checks and the freed-block watch print first.
+constexpr std::array<const char*, 7> kReportMarks = {
     "ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "AddressSanitizer:DEADLYSIGNAL",
-    "malloc(): ", "free(): "};
+    "malloc(): ", "free(): ", "freed_block_watch: pid"};
 constexpr std::size_t kMostReportLines = 80;
 
 std::size_t reportStart(const std::string& console) {
