@@ -250,6 +250,10 @@ class SlopeWarden : public NetworkOwner {
   std::vector<int32_t> startClocks;
   std::vector<double> results;  // seconds; 0 while not finished
   std::vector<ResultOrigin> resultOrigins;
+  // No downhill run is faster: the shortest way down the loaded mountain to
+  // the finish depth, all of it at top speed. Honest runs take more than
+  // twice as long, since no racer keeps top speed from a standing start.
+  double downhillFloorSeconds = 0.0;
   // The racer of this race, in the host's numbering, whose time is the
   // downhill record; -1 while the record is older than the race.
   int32_t downhillRecordRacer = -1;

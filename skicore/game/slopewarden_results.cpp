@@ -27,10 +27,6 @@
 
 namespace {
 
-// No downhill run is faster (15.3 s): the shortest way from the summit to the
-// finish depth, straight down, at the highest speed a racer reaches, which
-// holds its fall too. Honest runs take about three times as long.
-constexpr double kDownhillFloorSeconds = -kFinishDepth / Player::kMaxSpeed;
 // The window around the host's own timing of a client's racer in which the
 // client's time is taken. The client's clock started one link delay after
 // the host's, and the host sees the crossing one delay and up to a position
@@ -64,10 +60,10 @@ double SlopeWarden::raceSeconds(unsigned index) const {
 }
 
 bool SlopeWarden::isBelowFloor(unsigned index, double seconds) {
-  if (seconds >= kDownhillFloorSeconds) return false;
+  if (seconds >= downhillFloorSeconds) return false;
   if (showsRacerLine(index, "refused a time below the floor", std::clog))
     std::clog << "refused the time of player " << index << ": " << seconds << " s is below the floor of "
-              << kDownhillFloorSeconds << " s\n";
+              << downhillFloorSeconds << " s\n";
   resultOrigins[index] = ResultOrigin::refused;
   return true;
 }
