@@ -329,13 +329,19 @@ class SlopeWarden : public NetworkOwner {
   bool applyCollision(const PeerMessage& message, unsigned index);
   // False when it was refused, repeated a different time or waits for the crossing.
   bool takeFinishTime(const PeerMessage& message, unsigned index);
-  // Host: the client's time against the host's own timing of the crossing.
+  // Host: the client's time against the positions it reported.
   bool judgeFinishClaim(unsigned index, double seconds);
+  // Host: a position taken from a client may show its racer at the finish.
+  void noteFinishSight(unsigned index, Vector3 position, int32_t arrivedAtMs);
+  // A time later than this machine's race clock allows is refused, with its line.
+  bool isAheadOfRaceClock(unsigned index, double seconds);
   // A time no run can reach is refused, with its line.
   bool isBelowFloor(unsigned index, double seconds);
   // What a peer says of its racer's position and score, within what the game allows
   // (slopewarden_claims.cpp). False when refused.
   bool takePosition(const PeerMessage& message, unsigned index);
+  // Host, once a frame: positions that waited for their racer's budget.
+  void takeWaitingPositions();
   bool takeStylePoints(const PeerMessage& message, unsigned index);
   bool showsRacerLine(unsigned index, const std::string& kind, std::ostream& out);
   // Whether a line of this kind about the message being handled is printed now.

@@ -119,6 +119,7 @@ void SlopeWarden::simulate() {
     }
   }
 
+  takeWaitingPositions();
   settleFinishClaims();
 
   const Player& viewed = viewedRacer();
