@@ -210,6 +210,7 @@ class SlopeWarden : public NetworkOwner {
   void sendDirections(unsigned index);
   void sendPosition(unsigned index);
   void sendStylePoints(unsigned index);
+  // Nothing until the racer's time is final here.
   void sendFinishTime(unsigned index);
 
   // What the entries of the network menus do (slopewarden_networkmenus.cpp):

@@ -224,6 +224,38 @@ TEST_F(ResultsTest, ATimeWhoseCrossingTheHostNeverSeesIsRefused) {
   EXPECT_TRUE(finishTimesSent(1).empty());
 }
 
+// A computer racer timed below the floor, and a leaver's racer whose timing
+// the host refused: the host sends neither time, since neither is final.
+TEST_F(ResultsTest, TheHostSendsNoTimeItRefusedItself) {
+  hostRacing();
+  startClocksAgo(10000);
+  crossHere(1);
+  EXPECT_FALSE(game->isResultFinal(1));
+  crossHere(2);
+  feed(ready(2, true), 0);
+  EXPECT_TRUE(game->isInChargeOf(2));
+  EXPECT_FALSE(game->isResultFinal(2));
+  game->flags |= flagFinished;
+  game->sendPlayerStates(0.02f);
+  EXPECT_TRUE(finishTimesSent(1).empty());
+}
+
+// Each machine's race clock started a link delay after the host's at most:
+// a client refuses a time for another racer further ahead of its own clock.
+TEST_F(ResultsTest, AClientRefusesATimeItsOwnRaceClockShowsImpossible) {
+  for (double owners : {59.9, 60.1}) {
+    SCOPED_TRACE(owners);
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    clientRacing();
+    log.clear();
+    feed(finishTime(0, owners));
+    const bool isTaken = owners <= kRaceMs / 1000.0 + 10.0;
+    EXPECT_EQ(game->isResultFinal(2), isTaken);
+    EXPECT_EQ(game->downhillRecord.holder, isTaken ? "Gastgeber" : "Niemand");
+    EXPECT_EQ(log.find("while the race clock shows") != std::string::npos, !isTaken) << log;
+  }
+}
+
 TEST_F(ResultsTest, AFinishTimeOutsideARaceCountsForNothing) {
   becomeHost();
   const int32_t a = join("A");
