@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -104,8 +105,9 @@ class SlopeWarden : public NetworkOwner {
   void takeCharge(unsigned index);
   // Host, once a frame: client's times that waited for the racer's crossing.
   void settleFinishClaims();
-  // The best owner's time of the race that reaches the record takes it and saves.
+  // The best final result of the race that reaches the record takes it and saves.
   void decideDownhillRecord();
+  void decideFreestyleRecord();
   // Stores the record under the holder rule of newRecord and saves.
   void storeRecord(HighscoreEntry& record, double value, const std::string& holder);
 
@@ -258,6 +260,8 @@ class SlopeWarden : public NetworkOwner {
   // The racer of this race, in the host's numbering, whose time is the
   // downhill record; -1 while the record is older than the race.
   int32_t downhillRecordRacer = -1;
+  // The same for the freestyle record.
+  int32_t freestyleRecordRacer = -1;
   std::vector<std::unique_ptr<StylePoints>> stylePoints;
 
   uint32_t flags = 0;  // GameFlags
@@ -315,6 +319,9 @@ class SlopeWarden : public NetworkOwner {
   // The viewed racer; an index left behind by removed players falls back to 0.
   Player& viewedRacer();
   void removePlayerAt(unsigned index);
+  // Host numbering breaks ties; finals holds the results that count.
+  void decideRecord(HighscoreEntry& record, int32_t& recordRacer, const std::vector<std::optional<double>>& finals,
+                    bool isLowerBetter);
 
   // Membership and messages (slopewarden_membership.cpp, slopewarden_messages.cpp).
   void turnAwayConnection();

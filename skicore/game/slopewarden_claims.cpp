@@ -9,18 +9,13 @@
 #include "skicore/racers/player.h"
 #include "skicore/racers/remoteplayer.h"
 #include "skicore/racers/stylepoints.h"
+#include "skicore/game/linkmargins.h"
 #include "skicore/game/makepacket.h"
 #include "skicore/game/peermessage.h"
+#include "skicore/game/racerules.h"
 
-#include <cmath>
+#include <algorithm>
 #include <iostream>
-
-namespace {
-
-// A peer's race clock started up to a link delay before or after this machine's.
-constexpr double kScoreClockMargin = 5.0;
-
-}  // namespace
 
 // Host: a client's positions within its racer's travel budget. One that
 // waits for the budget is taken by takeWaitingPositions and passed on then.
@@ -60,11 +55,20 @@ void SlopeWarden::takeWaitingPositions() {
 }
 
 // Points come at landings, a whole flight's at once, so the bound is on the
-// score against the time raced rather than on each rise alone.
+// score against the time raced rather than on each rise alone. A run lasts
+// as long on every machine, but its machine's clock may lag this one's by
+// the link margin: so long its points still come, and no longer.
 bool SlopeWarden::takeStylePoints(const PeerMessage& m, unsigned index) {
   StylePoints& points = *stylePoints[index];
   const bool isRacing = isPlaying() && !(flags & flagCountdown);
-  const double seconds = (isRacing ? raceSeconds(index) : 0.0) + kScoreClockMargin;
+  const double raced = isRacing ? raceSeconds(index) : 0.0;
+  if (raced > kFreestyleSeconds + kLinkMargin) {
+    if (showsPeerLine("refused L after the run", std::clog))
+      std::clog << "refused L for player " << index << ": " << m.score << " points, " << raced
+                << " s after the start\n";
+    return false;
+  }
+  const double seconds = std::min(raced, static_cast<double>(kFreestyleSeconds)) + kLinkMargin;
   const int most = StylePoints::mostScoreAfter(seconds);
   if (m.score > points.getScore() && m.score > most) {
     if (showsPeerLine("refused L above the game's points", std::clog))
@@ -73,6 +77,7 @@ bool SlopeWarden::takeStylePoints(const PeerMessage& m, unsigned index) {
     return false;
   }
   points.addPoints(m.score - points.getScore());
+  if (players[index]->isStopped()) decideFreestyleRecord();
   return true;
 }
 

@@ -27,6 +27,8 @@
 #include "skicore/game/linkmargins.h"
 #include "skicore/game/racerules.h"
 
+#include "skicore/racers/stylepoints.h"
+
 #include <iostream>
 
 namespace {
@@ -176,26 +178,47 @@ void SlopeWarden::settleFinishClaims() {
   }
 }
 
-// Decided afresh from every owner's time of the race, so the order in which
-// the times arrive does not matter: a tie with a record from before the race
-// replaces its holder, and ties between racers of the race go to the lower
-// number in the host's numbering, which every machine shares. A racer who
-// holds the record already keeps it under the name it had then.
-void SlopeWarden::decideDownhillRecord() {
-  if (!(flags & flagDownhill)) return;
+// Each record is decided afresh from the final results of the race, so the
+// order in which they arrive does not matter: a tie with a record from
+// before the race replaces its holder, and ties between racers of the race
+// go to the lower number in the host's numbering, which every machine
+// shares. A racer who holds the record already keeps it under the name it
+// had then.
+void SlopeWarden::decideRecord(HighscoreEntry& record, int32_t& recordRacer,
+                               const std::vector<std::optional<double>>& finals, bool isLowerBetter) {
+  const auto isBetter = [isLowerBetter](double a, double b) { return isLowerBetter ? a < b : a > b; };
   int best = -1;
-  for (unsigned i = 0; i < players.size(); ++i) {
-    if (!isResultFinal(i) || !(results[i] > 0.0)) continue;
-    if (best < 0 || results[i] < results[best] ||
-        (results[i] == results[best] && hostPlayerNumber(i) < hostPlayerNumber(best)))
+  for (unsigned i = 0; i < finals.size(); ++i) {
+    if (!finals[i]) continue;
+    if (best < 0 || isBetter(*finals[i], *finals[best]) ||
+        (*finals[i] == *finals[best] && hostPlayerNumber(i) < hostPlayerNumber(best)))
       best = static_cast<int>(i);
   }
-  if (best < 0 || results[best] > downhillRecord.value) return;
+  if (best < 0 || isBetter(record.value, *finals[best])) return;
   const int32_t racer = hostPlayerNumber(static_cast<unsigned>(best));
-  const bool isTie = results[best] == downhillRecord.value;
-  if (isTie && downhillRecordRacer >= 0 && racer >= downhillRecordRacer) return;
-  downhillRecordRacer = racer;
-  storeRecord(downhillRecord, results[best], players[best]->getName());
+  const bool isTie = *finals[best] == record.value;
+  if (isTie && recordRacer >= 0 && racer >= recordRacer) return;
+  recordRacer = racer;
+  storeRecord(record, *finals[best], players[best]->getName());
+}
+
+void SlopeWarden::decideDownhillRecord() {
+  if (!(flags & flagDownhill)) return;
+  std::vector<std::optional<double>> finals(players.size());
+  for (unsigned i = 0; i < players.size(); ++i)
+    if (isResultFinal(i) && results[i] > 0.0) finals[i] = results[i];
+  decideRecord(downhillRecord, downhillRecordRacer, finals, true);
+}
+
+// A racer's score is final once its run is over here; another machine's
+// racer's may still rise by the points its machine sends within the link
+// margin (takeStylePoints), and the record follows.
+void SlopeWarden::decideFreestyleRecord() {
+  if (!(flags & flagFreestyle) || !isPlaying() || (flags & flagCountdown)) return;
+  std::vector<std::optional<double>> finals(players.size());
+  for (unsigned i = 0; i < players.size(); ++i)
+    if (players[i]->isStopped()) finals[i] = stylePoints[i]->getScore();
+  decideRecord(freestyleRecord, freestyleRecordRacer, finals, false);
 }
 
 void SlopeWarden::storeRecord(HighscoreEntry& record, double value, const std::string& holder) {
