@@ -123,10 +123,10 @@ void drawFreestyleResults(SlopeWarden& game) {
              printableName(racer.getName()) + ": " + (racer.isStopped() ? score : "(" + score + ")"));
   }
 
-  drawRecordLine(
-      kRecordPlace,
-      "Rekord: " + hudtext::pointsText(game.freestyleRecord.value) + " von " + printableName(game.freestyleRecord.holder),
-      game.labelColor);
+  drawRecordLine(kRecordPlace,
+                 "Rekord: " + hudtext::pointsText(game.freestyleRecord.value) + " von " +
+                     printableName(game.freestyleRecord.holder),
+                 game.labelColor);
   drawReadyMarkers(game, rows);
 }
 

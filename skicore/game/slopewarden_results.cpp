@@ -22,12 +22,11 @@
 #include "platform/clock.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/remoteplayer.h"
+#include "skicore/racers/stylepoints.h"
+#include "skicore/game/linkmargins.h"
 #include "skicore/game/makepacket.h"
 #include "skicore/game/peermessage.h"
-#include "skicore/game/linkmargins.h"
 #include "skicore/game/racerules.h"
-
-#include "skicore/racers/stylepoints.h"
 
 #include <iostream>
 
@@ -156,7 +155,8 @@ bool SlopeWarden::judgeFinishClaim(unsigned index, double seconds) {
 
 // Once a frame on the host, after the simulation: a time that waited is
 // judged once the racer's positions have reached the finish, and refused
-// once it has waited too long. A time taken here is passed on as if it had just come.
+// once it has waited too long. A time taken here is passed on as if it had
+// just come.
 void SlopeWarden::settleFinishClaims() {
   if (!isNetworkServer()) return;
   for (unsigned i = 0; i < players.size(); ++i) {
