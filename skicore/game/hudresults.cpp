@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cassert>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,13 +42,6 @@ const Color kReadyColour(0.0f, 1.0f, 0.0f);
 const Color kNotReadyColour(1.0f, 0.0f, 0.0f);
 
 Place rowPlace(int row) { return {0.0f, -kRowStep * static_cast<float>(row + 1)}; }
-
-// The numbers the way the console would print them: 1250, 1.5e+06.
-std::string defaultFormat(double value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
-}
 
 void drawRecordLine(Place at, const std::string& text, const Color& label) {
   kRecordColour.apply();
@@ -116,6 +108,7 @@ void drawDownhillResults(SlopeWarden& game) {
   drawReadyMarkers(game, rows);
 }
 
+// The record itself is decided with the racers' final scores (slopewarden_results.cpp).
 void drawFreestyleResults(SlopeWarden& game) {
   drawText(kHeaderPlace, kListScale, "Style-Points:");
   assert(game.stylePoints.size() == game.players.size());
@@ -130,22 +123,10 @@ void drawFreestyleResults(SlopeWarden& game) {
              printableName(racer.getName()) + ": " + (racer.isStopped() ? score : "(" + score + ")"));
   }
 
-  // Another machine's racer's score is listed while it rises, but may make
-  // the record only once its run is over.
-  std::vector<int> finalScores;
-  for (std::size_t i = 0; i < count; ++i) {
-    const bool isFinal = game.isInChargeOf(static_cast<unsigned>(i)) || game.players[i]->isStopped();
-    finalScores.push_back(isFinal ? scores[i] : 0);
-  }
-  const std::vector<int> finalRows =
-      hudranking::assignRows(finalScores, std::vector<bool>(count, true), compareStylePoints);
-  const int breaker = hudranking::freestyleRecordBreaker(finalRows, finalScores, game.freestyleRecord.value);
-  if (breaker != hudranking::kNoRow)
-    takeRecord(game, game.freestyleRecord, scores[breaker], *game.players[breaker]);
-  drawRecordLine(
-      kRecordPlace,
-      "Rekord: " + defaultFormat(game.freestyleRecord.value) + " von " + printableName(game.freestyleRecord.holder),
-      game.labelColor);
+  drawRecordLine(kRecordPlace,
+                 "Rekord: " + hudtext::pointsText(game.freestyleRecord.value) + " von " +
+                     printableName(game.freestyleRecord.holder),
+                 game.labelColor);
   drawReadyMarkers(game, rows);
 }
 

@@ -83,6 +83,8 @@ int truncatedInt(double value) {
   return static_cast<int>(std::trunc(std::fmin(std::fmax(value, kLowest), kHighest)));
 }
 
+std::string pointsText(double points) { return std::to_string(truncatedInt(points)); }
+
 std::string clockLong(double seconds) { return longForm(splitClock(seconds)); }
 
 std::string clockShort(double seconds) {

@@ -11,6 +11,8 @@ namespace hudtext {
 
 // Truncated toward zero; NaN gives 0, and values beyond int are held at its ends.
 int truncatedInt(double value);
+// Style points in digits, however many: "1175930", never "1.17593e+06".
+std::string pointsText(double points);
 
 // Fixed notation with two decimals: "24.50".
 std::string twoDecimals(double value);

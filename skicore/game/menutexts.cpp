@@ -42,7 +42,7 @@ std::string sizeText(windowsize::WindowSize size) {
 
 std::string freestyleRecordLine(const HighscoreEntry& record) {
   std::ostringstream line;
-  line << "Freestyle: " << record.holder << " - " << record.value << " SP";
+  line << "Freestyle: " << record.holder << " - " << hudtext::pointsText(record.value) << " SP";
   return line.str();
 }
 

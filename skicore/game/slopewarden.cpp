@@ -3,6 +3,8 @@
 #include "platform/clock.h"
 #include "platform/localtime.h"
 #include "platform/random.h"
+#include "skicore/world/courseway.h"
+#include "skicore/world/heighttable.h"
 #include "skicore/world/particleemitter.h"
 #include "skicore/world/terrain.h"
 #include "skicore/racers/gate.h"
@@ -13,6 +15,7 @@
 #include "skicore/game/configfile.h"
 #include "skicore/game/daynight.h"
 #include "skicore/game/menureturn.h"
+#include "skicore/game/racerules.h"
 #include "skicore/game/windowsize.h"
 
 #include <GL/gl.h>
@@ -68,7 +71,9 @@ void SlopeWarden::load() {
   visibleQuadCount = 0;
 
   std::cout << "\t\tlade Matterhorn...\n";
-  terrain = std::make_unique<Terrain>(visibleQuads.data(), &visibleQuadCount);
+  const HeightTable& mountain = heightTable;
+  terrain = std::make_unique<Terrain>(visibleQuads.data(), &visibleQuadCount, mountain);
+  downhillFloorSeconds = shortestWayDown(mountain, kFinishDepth) / Player::kMaxSpeed;
 
   obstacleSeed = static_cast<int32_t>(platform::timeSeconds());
 

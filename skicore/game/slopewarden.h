@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -104,8 +105,9 @@ class SlopeWarden : public NetworkOwner {
   void takeCharge(unsigned index);
   // Host, once a frame: client's times that waited for the racer's crossing.
   void settleFinishClaims();
-  // The best owner's time of the race that reaches the record takes it and saves.
+  // The best final result of the race that reaches the record takes it and saves.
   void decideDownhillRecord();
+  void decideFreestyleRecord();
   // Stores the record under the holder rule of newRecord and saves.
   void storeRecord(HighscoreEntry& record, double value, const std::string& holder);
 
@@ -210,6 +212,7 @@ class SlopeWarden : public NetworkOwner {
   void sendDirections(unsigned index);
   void sendPosition(unsigned index);
   void sendStylePoints(unsigned index);
+  // Nothing until the racer's time is final here.
   void sendFinishTime(unsigned index);
 
   // What the entries of the network menus do (slopewarden_networkmenus.cpp):
@@ -250,9 +253,15 @@ class SlopeWarden : public NetworkOwner {
   std::vector<int32_t> startClocks;
   std::vector<double> results;  // seconds; 0 while not finished
   std::vector<ResultOrigin> resultOrigins;
+  // No downhill run is faster: the shortest way down the loaded mountain to
+  // the finish depth, all of it at top speed. Honest runs take more than
+  // twice as long, since no racer keeps top speed from a standing start.
+  double downhillFloorSeconds = 0.0;
   // The racer of this race, in the host's numbering, whose time is the
   // downhill record; -1 while the record is older than the race.
   int32_t downhillRecordRacer = -1;
+  // The same for the freestyle record.
+  int32_t freestyleRecordRacer = -1;
   std::vector<std::unique_ptr<StylePoints>> stylePoints;
 
   uint32_t flags = 0;  // GameFlags
@@ -310,6 +319,9 @@ class SlopeWarden : public NetworkOwner {
   // The viewed racer; an index left behind by removed players falls back to 0.
   Player& viewedRacer();
   void removePlayerAt(unsigned index);
+  // Host numbering breaks ties; finals holds the results that count.
+  void decideRecord(HighscoreEntry& record, int32_t& recordRacer, const std::vector<std::optional<double>>& finals,
+                    bool isLowerBetter);
 
   // Membership and messages (slopewarden_membership.cpp, slopewarden_messages.cpp).
   void turnAwayConnection();
@@ -325,13 +337,19 @@ class SlopeWarden : public NetworkOwner {
   bool applyCollision(const PeerMessage& message, unsigned index);
   // False when it was refused, repeated a different time or waits for the crossing.
   bool takeFinishTime(const PeerMessage& message, unsigned index);
-  // Host: the client's time against the host's own timing of the crossing.
+  // Host: the client's time against the positions it reported.
   bool judgeFinishClaim(unsigned index, double seconds);
+  // Host: a position taken from a client may show its racer at the finish.
+  void noteFinishSight(unsigned index, Vector3 position, int32_t arrivedAtMs);
+  // A time later than this machine's race clock allows is refused, with its line.
+  bool isAheadOfRaceClock(unsigned index, double seconds);
   // A time no run can reach is refused, with its line.
   bool isBelowFloor(unsigned index, double seconds);
   // What a peer says of its racer's position and score, within what the game allows
   // (slopewarden_claims.cpp). False when refused.
   bool takePosition(const PeerMessage& message, unsigned index);
+  // Host, once a frame: positions that waited for their racer's budget.
+  void takeWaitingPositions();
   bool takeStylePoints(const PeerMessage& message, unsigned index);
   bool showsRacerLine(unsigned index, const std::string& kind, std::ostream& out);
   // Whether a line of this kind about the message being handled is printed now.

@@ -1,39 +1,24 @@
 // What a machine takes from a peer about a racer the peer is in charge of,
-// beyond the checks of each field alone: a position only within reach of the
-// last one taken, and a style-point score only as high as the game can award
+// beyond the checks of each field alone: positions only within the racer's
+// travel budget, and a style-point score only as high as the game can award
 // in the time raced. The finish times are the results' (slopewarden_results.cpp).
 #include "skicore/game/slopewarden.h"
 
+#include "net/packets.h"
 #include "platform/clock.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/remoteplayer.h"
 #include "skicore/racers/stylepoints.h"
+#include "skicore/game/linkmargins.h"
+#include "skicore/game/makepacket.h"
 #include "skicore/game/peermessage.h"
+#include "skicore/game/racerules.h"
 
-#include <cmath>
+#include <algorithm>
 #include <iostream>
 
-namespace {
-
-// Generous: within a frame a racer moves at most Player::kMaxSpeed along its
-// heading and falls at most as fast besides.
-constexpr double kReachPerSecond = 2.0 * Player::kMaxSpeed;
-// Positions come 0.2 s apart but may be held up on the link and arrive
-// together, and a crash throws a racer up to its speed in metres at once.
-constexpr double kPositionLatenessSeconds = 1.0;
-// A peer's race clock started up to a link delay before or after this machine's.
-constexpr double kScoreClockMargin = 5.0;
-
-double distance(Vector3 a, Vector3 b) {
-  const double x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
-  return std::sqrt(x * x + y * y + z * z);
-}
-
-}  // namespace
-
-// Host: the time since the last position taken counts, so a racer whose positions
-// were held up is taken where it has got to. A position out of reach leaves
-// the racer where it was.
+// Host: a client's positions within its racer's travel budget. One that
+// waits for the budget is taken by takeWaitingPositions and passed on then.
 bool SlopeWarden::takePosition(const PeerMessage& m, unsigned index) {
   Player& p = *players[index];
   if (!isNetworkServer() || p.getPlayerType() != PlayerType::Remote) {
@@ -42,25 +27,48 @@ bool SlopeWarden::takePosition(const PeerMessage& m, unsigned index) {
   }
   auto& racer = static_cast<RemotePlayer&>(p);
   const int32_t now = platform::clockMs();
-  const double seconds = platform::elapsedMs(racer.getAcceptedAtMs(), now) / 1000.0;
-  const double reach = kReachPerSecond * (seconds + kPositionLatenessSeconds);
-  const double moved = distance(m.position, racer.getAcceptedPosition());
-  if (moved > reach) {
+  const TravelBudget::Verdict verdict = racer.travel.report(m.position, now);
+  if (verdict == TravelBudget::Verdict::outOfReach) {
     if (showsPeerLine("refused B out of reach", std::clog))
-      std::clog << "refused B for player " << index << ": " << moved << " m from the last position, " << reach
-                << " m within reach\n";
+      std::clog << "refused B for player " << index << ": " << (m.position - racer.getAcceptedPosition()).length()
+                << " m from the last position, " << TravelBudget::kMostSaved << " m within reach\n";
     return false;
   }
-  racer.acceptPosition(m.position, now);
+  if (verdict == TravelBudget::Verdict::waits) return false;
+  racer.setPosition(m.position);
+  noteFinishSight(index, m.position, now);
   return true;
 }
 
+void SlopeWarden::takeWaitingPositions() {
+  if (!isNetworkServer()) return;
+  const int32_t now = platform::clockMs();
+  for (unsigned i = 0; i < players.size(); ++i) {
+    if (players[i]->getPlayerType() != PlayerType::Remote || isInChargeOf(i)) continue;
+    auto& racer = static_cast<RemotePlayer&>(*players[i]);
+    const std::optional<TravelBudget::Report> report = racer.travel.takeWaiting(now);
+    if (!report) continue;
+    racer.setPosition(report->position);
+    noteFinishSight(i, report->position, report->arrivedAtMs);
+    relayToClients(*makePacket<PositionPacket>(static_cast<int32_t>(i), report->position), static_cast<int32_t>(i));
+  }
+}
+
 // Points come at landings, a whole flight's at once, so the bound is on the
-// score against the time raced rather than on each rise alone.
+// score against the time raced rather than on each rise alone. A run lasts
+// as long on every machine, but its machine's clock may lag this one's by
+// the link margin: so long its points still come, and no longer.
 bool SlopeWarden::takeStylePoints(const PeerMessage& m, unsigned index) {
   StylePoints& points = *stylePoints[index];
   const bool isRacing = isPlaying() && !(flags & flagCountdown);
-  const double seconds = (isRacing ? raceSeconds(index) : 0.0) + kScoreClockMargin;
+  const double raced = isRacing ? raceSeconds(index) : 0.0;
+  if (raced > kFreestyleSeconds + kLinkMargin) {
+    if (showsPeerLine("refused L after the run", std::clog))
+      std::clog << "refused L for player " << index << ": " << m.score << " points, " << raced
+                << " s after the start\n";
+    return false;
+  }
+  const double seconds = std::min(raced, static_cast<double>(kFreestyleSeconds)) + kLinkMargin;
   const int most = StylePoints::mostScoreAfter(seconds);
   if (m.score > points.getScore() && m.score > most) {
     if (showsPeerLine("refused L above the game's points", std::clog))
@@ -69,6 +77,7 @@ bool SlopeWarden::takeStylePoints(const PeerMessage& m, unsigned index) {
     return false;
   }
   points.addPoints(m.score - points.getScore());
+  if (players[index]->isStopped()) decideFreestyleRecord();
   return true;
 }
 

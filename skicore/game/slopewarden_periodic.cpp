@@ -74,6 +74,9 @@ void SlopeWarden::sendStylePoints(unsigned index) {
                       makePacket<StylePointsPacket>(hostPlayerNumber(index), stylePoints[index]->getScore()));
 }
 
+// Only a final time: one this machine refused, below the floor or against
+// what its racer's machine showed, goes to no one.
 void SlopeWarden::sendFinishTime(unsigned index) {
+  if (!isResultFinal(index)) return;
   connections.enqueue(kEveryone, makePacket<FinishTimePacket>(hostPlayerNumber(index), results[index]));
 }

@@ -11,14 +11,19 @@
 // same record.
 //
 // A time becomes final only when this machine can vouch for it: none is
-// shorter than the course allows, and the host takes a client's time only
-// when it has seen that racer cross the finish itself, at about that time.
+// shorter than the course allows or later than this machine's own race
+// clock allows, and the host takes a client's time only when the positions
+// that client reported have brought its racer to the finish, at about that
+// time. The host's own picture of the racer between those positions is
+// guessed from its speed and heading, and goes astray while a link stalls.
 #include "skicore/game/slopewarden.h"
 
 #include "net/packets.h"
 #include "platform/clock.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/remoteplayer.h"
+#include "skicore/racers/stylepoints.h"
+#include "skicore/game/linkmargins.h"
 #include "skicore/game/makepacket.h"
 #include "skicore/game/peermessage.h"
 #include "skicore/game/racerules.h"
@@ -27,22 +32,13 @@
 
 namespace {
 
-// No downhill run is faster (15.3 s): the shortest way from the summit to the
-// finish depth, straight down, at the highest speed a racer reaches, which
-// holds its fall too. Honest runs take about three times as long.
-constexpr double kDownhillFloorSeconds = -kFinishDepth / Player::kMaxSpeed;
-// The window around the host's own timing of a client's racer in which the
-// client's time is taken. The client's clock started one link delay after
-// the host's, and the host sees the crossing one delay and up to a position
-// interval after it: an honest time is shorter than the host's timing by
-// about two delays and an interval, which this margin leaves room for.
-constexpr double kLinkMargin = 5.0;
-// Each machine's countdown ends in a frame of its own and loses the frame in
-// which it built the race, so a client's race clock may run somewhat ahead of
-// the host's. A time too long does its sender no good: the margin can be wide.
-constexpr double kClockMargin = 2.0;
-// A time that came before the host saw the racer cross waits this long for
-// the crossing: an honest time and the crossing travel the same link.
+// A racer's machine sends no position once its racer has crossed, so its
+// last one lies above the finish, by at most what a racer falls between two
+// positions: a second at top speed covers every frame rate a race runs at.
+constexpr float kFinishApproach = Player::kMaxSpeed * 1.0f;
+// A time that came before the host saw the racer at the finish waits this
+// long for the sight: an honest time comes after its racer's positions on the
+// same link, which may still wait for the racer's travel budget.
 constexpr int32_t kCrossingWaitMs = 5000;
 
 }  // namespace
@@ -64,10 +60,10 @@ double SlopeWarden::raceSeconds(unsigned index) const {
 }
 
 bool SlopeWarden::isBelowFloor(unsigned index, double seconds) {
-  if (seconds >= kDownhillFloorSeconds) return false;
+  if (seconds >= downhillFloorSeconds) return false;
   if (showsRacerLine(index, "refused a time below the floor", std::clog))
     std::clog << "refused the time of player " << index << ": " << seconds << " s is below the floor of "
-              << kDownhillFloorSeconds << " s\n";
+              << downhillFloorSeconds << " s\n";
   resultOrigins[index] = ResultOrigin::refused;
   return true;
 }
@@ -91,7 +87,7 @@ void SlopeWarden::takeCharge(unsigned index) {
 
 // Only the first finish time of a racer counts: the repeats that follow it
 // change nothing, and an equal repeat is still passed on like any other.
-// The host takes a client's time only against its own sight of the crossing;
+// The host takes a client's time only against the positions it reported;
 // after a refusal the host's own timing stands.
 bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
   if (!isPlaying() || (flags & flagCountdown)) {
@@ -101,16 +97,16 @@ bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
   }
   if (resultOrigins[index] != ResultOrigin::open)
     return resultOrigins[index] == ResultOrigin::owner && m.time == results[index];
-  if (isBelowFloor(index, m.time)) return false;
+  if (isBelowFloor(index, m.time) || isAheadOfRaceClock(index, m.time)) return false;
   if (!isNetworkServer()) {
     results[index] = m.time;
     resultOrigins[index] = ResultOrigin::owner;
     decideDownhillRecord();
     return true;
   }
-  if (results[index] != 0.0) return judgeFinishClaim(index, m.time);
   if (players[index]->getPlayerType() != PlayerType::Remote) return false;
   auto& racer = static_cast<RemotePlayer&>(*players[index]);
+  if (racer.finishSightedAtMs) return judgeFinishClaim(index, m.time);
   if (!racer.finishClaim) {
     racer.finishClaim = RemotePlayer::FinishClaim{m.time, platform::clockMs()};
   } else if (racer.finishClaim->seconds != m.time && showsPeerLine("refused M repeated otherwise", std::clog)) {
@@ -120,12 +116,34 @@ bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
   return false;
 }
 
+// Its machine's race clock started a link delay after this machine's at the
+// most (the host's) or the least (another client's), and no racer finishes
+// before its own clock shows the time.
+bool SlopeWarden::isAheadOfRaceClock(unsigned index, double seconds) {
+  const double most = raceSeconds(index) + (isNetworkServer() ? kClockMargin : kLinkMargin);
+  if (seconds <= most) return false;
+  if (showsRacerLine(index, "refused M ahead of the race clock", std::clog))
+    std::clog << "refused M for player " << index << ": " << seconds << " s while the race clock shows "
+              << raceSeconds(index) << " s\n";
+  resultOrigins[index] = ResultOrigin::refused;
+  return true;
+}
+
+void SlopeWarden::noteFinishSight(unsigned index, Vector3 position, int32_t arrivedAtMs) {
+  auto& racer = static_cast<RemotePlayer&>(*players[index]);
+  if (!racer.finishSightedAtMs && position.y < kFinishDepth + kFinishApproach) racer.finishSightedAtMs = arrivedAtMs;
+}
+
+// The client's time may come up to a link margin after the position that
+// showed its racer at the finish was sent, and that position came before the
+// crossing.
 bool SlopeWarden::judgeFinishClaim(unsigned index, double seconds) {
-  const double sighted = results[index];
-  if (seconds < sighted - kLinkMargin || seconds > sighted + kClockMargin) {
-    if (showsRacerLine(index, "refused M against the host's timing", std::clog))
-      std::clog << "refused M for player " << index << ": " << seconds << " s against the host's timing " << sighted
-                << " s\n";
+  const auto& racer = static_cast<const RemotePlayer&>(*players[index]);
+  const double sighted = platform::elapsedMs(startClocks[index], *racer.finishSightedAtMs) / 1000.0;
+  if (seconds < sighted - kLinkMargin) {
+    if (showsRacerLine(index, "refused M against its positions", std::clog))
+      std::clog << "refused M for player " << index << ": " << seconds << " s, and its positions reached the finish at "
+                << sighted << " s\n";
     resultOrigins[index] = ResultOrigin::refused;
     return false;
   }
@@ -136,8 +154,9 @@ bool SlopeWarden::judgeFinishClaim(unsigned index, double seconds) {
 }
 
 // Once a frame on the host, after the simulation: a time that waited is
-// judged once the racer has been seen to cross, and refused once it has
-// waited too long. A time taken here is passed on as if it had just come.
+// judged once the racer's positions have reached the finish, and refused
+// once it has waited too long. A time taken here is passed on as if it had
+// just come.
 void SlopeWarden::settleFinishClaims() {
   if (!isNetworkServer()) return;
   for (unsigned i = 0; i < players.size(); ++i) {
@@ -145,39 +164,61 @@ void SlopeWarden::settleFinishClaims() {
     auto& racer = static_cast<RemotePlayer&>(*players[i]);
     if (!racer.finishClaim) continue;
     const RemotePlayer::FinishClaim claim = *racer.finishClaim;
-    if (results[i] != 0.0) {
+    if (racer.finishSightedAtMs) {
       racer.finishClaim.reset();
       if (resultOrigins[i] == ResultOrigin::open && judgeFinishClaim(i, claim.seconds))
         relayToClients(*makePacket<FinishTimePacket>(static_cast<int32_t>(i), claim.seconds), static_cast<int32_t>(i));
     } else if (platform::elapsedMs(claim.claimedAtMs, platform::clockMs()) > kCrossingWaitMs) {
       racer.finishClaim.reset();
       resultOrigins[i] = ResultOrigin::refused;
-      if (showsRacerLine(i, "refused M never seen crossing", std::clog))
-        std::clog << "refused M for player " << i << ": " << claim.seconds << " s, and the racer was not seen to cross\n";
+      if (showsRacerLine(i, "refused M never seen at the finish", std::clog))
+        std::clog << "refused M for player " << i << ": " << claim.seconds
+                  << " s, and its positions did not reach the finish\n";
     }
   }
 }
 
-// Decided afresh from every owner's time of the race, so the order in which
-// the times arrive does not matter: a tie with a record from before the race
-// replaces its holder, and ties between racers of the race go to the lower
-// number in the host's numbering, which every machine shares. A racer who
-// holds the record already keeps it under the name it had then.
-void SlopeWarden::decideDownhillRecord() {
-  if (!(flags & flagDownhill)) return;
+// Each record is decided afresh from the final results of the race, so the
+// order in which they arrive does not matter: a tie with a record from
+// before the race replaces its holder, and ties between racers of the race
+// go to the lower number in the host's numbering, which every machine
+// shares. A racer who holds the record already keeps it under the name it
+// had then.
+void SlopeWarden::decideRecord(HighscoreEntry& record, int32_t& recordRacer,
+                               const std::vector<std::optional<double>>& finals, bool isLowerBetter) {
+  const auto isBetter = [isLowerBetter](double a, double b) { return isLowerBetter ? a < b : a > b; };
   int best = -1;
-  for (unsigned i = 0; i < players.size(); ++i) {
-    if (!isResultFinal(i) || !(results[i] > 0.0)) continue;
-    if (best < 0 || results[i] < results[best] ||
-        (results[i] == results[best] && hostPlayerNumber(i) < hostPlayerNumber(best)))
+  for (unsigned i = 0; i < finals.size(); ++i) {
+    if (!finals[i]) continue;
+    if (best < 0 || isBetter(*finals[i], *finals[best]) ||
+        (*finals[i] == *finals[best] && hostPlayerNumber(i) < hostPlayerNumber(best)))
       best = static_cast<int>(i);
   }
-  if (best < 0 || results[best] > downhillRecord.value) return;
+  if (best < 0 || isBetter(record.value, *finals[best])) return;
   const int32_t racer = hostPlayerNumber(static_cast<unsigned>(best));
-  const bool isTie = results[best] == downhillRecord.value;
-  if (isTie && downhillRecordRacer >= 0 && racer >= downhillRecordRacer) return;
-  downhillRecordRacer = racer;
-  storeRecord(downhillRecord, results[best], players[best]->getName());
+  const bool isTie = *finals[best] == record.value;
+  if (isTie && recordRacer >= 0 && racer >= recordRacer) return;
+  recordRacer = racer;
+  storeRecord(record, *finals[best], players[best]->getName());
+}
+
+void SlopeWarden::decideDownhillRecord() {
+  if (!(flags & flagDownhill)) return;
+  std::vector<std::optional<double>> finals(players.size());
+  for (unsigned i = 0; i < players.size(); ++i)
+    if (isResultFinal(i) && results[i] > 0.0) finals[i] = results[i];
+  decideRecord(downhillRecord, downhillRecordRacer, finals, true);
+}
+
+// A racer's score is final once its run is over here; another machine's
+// racer's may still rise by the points its machine sends within the link
+// margin (takeStylePoints), and the record follows.
+void SlopeWarden::decideFreestyleRecord() {
+  if (!(flags & flagFreestyle) || !isPlaying() || (flags & flagCountdown)) return;
+  std::vector<std::optional<double>> finals(players.size());
+  for (unsigned i = 0; i < players.size(); ++i)
+    if (players[i]->isStopped()) finals[i] = stylePoints[i]->getScore();
+  decideRecord(freestyleRecord, freestyleRecordRacer, finals, false);
 }
 
 void SlopeWarden::storeRecord(HighscoreEntry& record, double value, const std::string& holder) {

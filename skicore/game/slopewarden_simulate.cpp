@@ -114,11 +114,11 @@ void SlopeWarden::simulate() {
       // Only a jump still in the air is landed here: a landed one has been
       // counted already.
       if (!isRemote && points.getState() == StylePoints::kAirborne) points.land(false);
-      const int score = points.getScore();
-      if (score >= freestyleRecord.value) storeRecord(freestyleRecord, score, player.getName());
+      decideFreestyleRecord();
     }
   }
 
+  takeWaitingPositions();
   settleFinishClaims();
 
   const Player& viewed = viewedRacer();

@@ -96,7 +96,7 @@ void SlopeWarden::runCountdown() {
   if (countdown > 0.0f) return;
   countdown = 0.0f;
   flags &= ~static_cast<uint32_t>(flagCountdown);
-  downhillRecordRacer = -1;
+  downhillRecordRacer = freestyleRecordRacer = -1;
   for (unsigned i = 0; i < players.size(); ++i) {
     startClocks[i] = platform::clockMs();
     results[i] = 0.0;

@@ -12,10 +12,10 @@ void RemotePlayer::restart(float delay) {
   if (delay != 0.0f) return;
   acceptPosition(getPosition(), platform::clockMs());
   finishClaim.reset();
+  finishSightedAtMs.reset();
 }
 
 void RemotePlayer::acceptPosition(Vector3 p, int32_t atMs) {
   setPosition(p);
-  acceptedPosition = p;
-  acceptedAtMs = atMs;
+  travel.reset(p, atMs);
 }

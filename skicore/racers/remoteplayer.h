@@ -2,6 +2,7 @@
 #include "math/color.h"
 #include "math/vector3.h"
 #include "skicore/racers/player.h"
+#include "skicore/racers/travelbudget.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,7 @@ class RemotePlayer : public Player {
   RemotePlayer() = default;
   explicit RemotePlayer(FigureBuild build) : Player(build) {}
 
-  // A finish time its machine claimed before this machine saw the racer cross.
+  // A finish time its machine claimed before its positions reached the finish.
   struct FinishClaim {
     double seconds = 0.0;
     int32_t claimedAtMs = 0;  // platform clock
@@ -36,18 +37,19 @@ class RemotePlayer : public Player {
   bool hasLeftRace() const { return leftRace; }
   void setLeftRace(bool left) { leftRace = left; }
 
-  // The last position taken from the racer's machine, and when (platform clock).
-  Vector3 getAcceptedPosition() const { return acceptedPosition; }
-  int32_t getAcceptedAtMs() const { return acceptedAtMs; }
+  // The last position taken from the racer's machine.
+  Vector3 getAcceptedPosition() const { return travel.lastTaken(); }
+  // The racer stands at p, and its machine's positions are measured from
+  // there with a full budget (platform clock).
   void acceptPosition(Vector3 p, int32_t atMs);
 
+  TravelBudget travel;
+
   std::optional<FinishClaim> finishClaim;
+  // When the position that showed the racer at the finish arrived (platform clock).
+  std::optional<int32_t> finishSightedAtMs;
 
  protected:
   const Color* labelColor = nullptr;
   bool leftRace = false;
-
- private:
-  Vector3 acceptedPosition;
-  int32_t acceptedAtMs = 0;
 };

@@ -36,10 +36,4 @@ int downhillRecordBreaker(const std::vector<int>& rows, const std::vector<double
   return results[racer] < recordSeconds ? racer : kNoRow;
 }
 
-int freestyleRecordBreaker(const std::vector<int>& rows, const std::vector<int>& scores, double recordPoints) {
-  const int racer = firstRowRacer(rows);
-  if (racer == kNoRow || static_cast<std::size_t>(racer) >= scores.size()) return kNoRow;
-  return scores[racer] > recordPoints ? racer : kNoRow;
-}
-
 }  // namespace hudranking

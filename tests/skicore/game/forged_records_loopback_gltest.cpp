@@ -102,11 +102,11 @@ TEST_F(ForgedRecordsTest, AHostileClientWritesNoRecord) {
 }
 
 // Two fake clients, the second racing and the first hearing what the host
-// passes on. Its time is taken whether it came before or after the host saw
-// the crossing, and a client game that hears it saves the same record.
+// passes on. Its time is taken whether it came before or after its positions
+// reached the finish, and a client game that hears it saves the same record.
 TEST_F(ForgedRecordsTest, AnHonestClientsTimeIsTakenInEitherOrderAndSavedAlikeEverywhere) {
   for (bool isTimeFirst : {true, false}) {
-    SCOPED_TRACE(isTimeFirst ? "time before the crossing" : "time after the crossing");
+    SCOPED_TRACE(isTimeFirst ? "time before the finish is reached" : "time after the crossing");
     std::filesystem::remove(home.path() + "/snowvale.cfg");
     FakePeer listener;
     FakePeer racer;
@@ -119,18 +119,22 @@ TEST_F(ForgedRecordsTest, AnHonestClientsTimeIsTakenInEitherOrderAndSavedAlikeEv
 
     double time = 0.0;
     if (isTimeFirst) {
+      const Vector3 from = game->players[2]->getPosition(), to = deepGround();
+      const auto onTheWay = [&](float y) { return from + (to - from) * ((y - from.y) / (to.y - from.y)); };
+      travelTo(racer, 2, onTheWay(-780.0f), &listener);
       time = game->raceSeconds(2) - 0.3;
       racer.send(finishTime(2, time));
       pumpFrames(10, 16);
-      EXPECT_EQ(game->results[2], 0.0) << "waits for the crossing";
-      racer.send(position(2, deepGround()));
+      EXPECT_EQ(game->results[2], 0.0) << "waits for its positions to reach the finish";
+      travelTo(racer, 2, onTheWay(-860.0f), &listener);
     } else {
-      racer.send(position(2, deepGround()));
+      travelTo(racer, 2, deepGround(), &listener);
       for (int i = 0; i < kMaxPumps && game->results[2] == 0.0; ++i) pump();
       time = game->results[2] - 0.25;
       racer.send(finishTime(2, time));
     }
-    const std::optional<Bytes> relayed = listener.expect('M', pumper(), kMaxPumps);
+    // Behind what the host passed on of every racer on the way.
+    const std::optional<Bytes> relayed = listener.expect('M', pumper(), 10 * kMaxPumps);
     ASSERT_TRUE(relayed);
     EXPECT_EQ(*relayed, finishTime(2, time));
     EXPECT_EQ(game->results[2], time);
@@ -150,7 +154,7 @@ TEST_F(ForgedRecordsTest, AnHonestClientsTimeIsTakenInEitherOrderAndSavedAlikeEv
     for (int i = 0; i < kMaxPumps && game->players[2]->getName() != "Ida"; ++i) pump();
     host.send(raceStart(7, 0.5f));
     for (int i = 0; i < kMaxPumps && (game->flags & flagMenu); ++i) pump();
-    runDownhillRace();
+    runRace(flagDownhill, static_cast<int32_t>(time * 1000.0));  // as long as Ida's race
     host.send(*relayed);
     for (int i = 0; i < kMaxPumps && game->results[2] != time; ++i) pump();
     const HighscoreEntry clients = savedRecords()[ConfigData::kDownhill];
@@ -182,6 +186,68 @@ TEST_F(ForgedRecordsTest, PositionsAfterAGapAreTakenAndOnesOutOfReachAreNot) {
   EXPECT_EQ(racer.getAcceptedPosition(), second);
   EXPECT_GT(racer.getPosition().y, second.y - 10.0f) << "kept where it was";
   expectNoForgedRecord(kAttacker);
+}
+
+// An honest client 60 m above the finish, sliding down at 30 m/s, whose
+// link then stalls for 8 s: the host's picture of its racer slides on and
+// crosses. The client meanwhile steers aside, or not, and crosses later;
+// what it sent comes in one go after the stall, its time last. The host
+// takes that time, since the positions reached the finish just before it.
+TEST_F(ForgedRecordsTest, AnHonestTimeSurvivesAStallOfEightSecondsSteeredOrNot) {
+  for (bool isSteered : {true, false}) {
+    SCOPED_TRACE(isSteered ? "steered aside" : "straight on");
+    FakePeer client = hostRaceWithClient(flagDownhill, 40000);
+    if (HasFatalFailure()) return;
+    const Vector3 from = game->players[1]->getPosition(), to = deepGround();
+    const auto onTheWay = [&](float y) { return from + (to - from) * ((y - from.y) / (to.y - from.y)); };
+    travelTo(client, 1, onTheWay(-790.0f));
+    Vector3 down = to - from;
+    down.normalize();
+    client.send(speed(1, 30.0f, game->players[1]->getYaw()));
+    client.send(directions(1, down, down));
+    pumpFrames(80, 100);
+    ASSERT_GT(game->results[1], 0.0) << "the host's picture crossed during the stall";
+
+    const Vector3 aside = onTheWay(-800.0f) + Vector3(down.z, 0.0f, -down.x) * (isSteered ? 120.0f : 0.0f);
+    const Vector3 finish = onTheWay(-845.0f);
+    Vector3 p = static_cast<RemotePlayer&>(*game->players[1]).getAcceptedPosition();
+    for (const Vector3 target : {aside, finish}) {
+      const int steps = static_cast<int>((target - p).length() / 6.0f) + 1;
+      const Vector3 start = p;
+      for (int i = 1; i <= steps; ++i) {
+        p = start + (target - start) * (static_cast<float>(i) / steps);
+        client.send(position(1, p));
+      }
+    }
+    const double time = game->raceSeconds(1) - 0.2;
+    client.send(finishTime(1, time));
+    client.send(keepAlive(1));
+    for (int i = 0; i < kMaxPumps && game->results[1] != time; ++i) pump();
+    EXPECT_EQ(game->results[1], time);
+    EXPECT_TRUE(game->isResultFinal(1));
+    expectSavedRecord(time, kAttacker);
+    manager.reset();
+  }
+}
+
+// 87 positions 90 m apart, one every 20 ms frame, straight down to the
+// finish: the host moves the racer no faster than its travel budget allows.
+TEST_F(ForgedRecordsTest, PositionsFasterThanTheReachMoveTheRacerNoFasterThanItsBudget) {
+  FakePeer client = hostRaceWithClient(flagDownhill, 0);
+  if (HasFatalFailure()) return;
+  RemotePlayer& racer = static_cast<RemotePlayer&>(*game->players[1]);
+  const Vector3 start = racer.getAcceptedPosition();
+  const int32_t startMs = platform::clockMs();
+  Vector3 down = deepGround() - start;
+  down.normalize();
+  for (int i = 1; i <= 87; ++i) {
+    client.send(position(1, start + down * (90.0f * static_cast<float>(i))));
+    pumpFrames(1, 20);
+  }
+  const double seconds = (platform::clockMs() - startMs) / 1000.0;
+  EXPECT_LE((racer.getAcceptedPosition() - start).length(),
+            TravelBudget::kReachPerSecond * seconds + TravelBudget::kMostSaved + 1.0);
+  EXPECT_GT(racer.getAcceptedPosition().y, -850.0f);
 }
 
 // A hostile host's times and scores: none below the floor or beyond the

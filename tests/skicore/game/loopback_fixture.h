@@ -102,8 +102,8 @@ class LoopbackTest : public NetworkGameTest {
     for (int i = 0; i < kMaxPumps && (game->flags & flagMenu); ++i) pump();
   }
 
-  // A race raceMs after its countdown, every racer under way and the host's
-  // clients taken where they were then; as a host the race is started here,
+  // A race raceMs after its countdown, every racer under way where the
+  // countdown left it; as a host the race is started here,
   // as a client it has been started by its host.
   void runRace(uint32_t discipline, int32_t raceMs) {
     if (game->isNetworkServer()) {
@@ -116,11 +116,6 @@ class LoopbackTest : public NetworkGameTest {
     frame(5000);
     ASSERT_FALSE(game->flags & flagCountdown);
     for (int32_t& clock : game->startClocks) clock -= raceMs;
-    for (auto& player : game->players) {
-      if (player->getPlayerType() != PlayerType::Remote) continue;
-      auto& remote = static_cast<RemotePlayer&>(*player);
-      remote.acceptPosition(remote.getPosition(), remote.getAcceptedAtMs() - raceMs);
-    }
   }
   void runDownhillRace() { runRace(flagDownhill, 40000); }
 
@@ -134,6 +129,21 @@ class LoopbackTest : public NetworkGameTest {
       frame(ms);
     }
     managerConnections = manager->connectionCount();
+  }
+
+  // As a client moves its racer: positions 10 m apart, one a 100-ms frame,
+  // from where the host last took it to `to`, within the racer's budget. The
+  // client, and any other peer named, keep their connections alive meanwhile.
+  void travelTo(FakePeer& client, int32_t number, Vector3 to, FakePeer* other = nullptr) {
+    auto& racer = static_cast<RemotePlayer&>(*game->players[static_cast<unsigned>(number)]);
+    const Vector3 from = racer.getAcceptedPosition();
+    const int steps = static_cast<int>((to - from).length() / 10.0f) + 1;
+    for (int i = 1; i <= steps; ++i) {
+      client.send(wiretest::keepAlive(number));
+      if (other) other->send(wiretest::keepAlive(0));
+      client.send(wiretest::position(number, from + (to - from) * (static_cast<float>(i) / steps)));
+      pumpFrames(1, 100);
+    }
   }
 
   // The record in the file: whole milliseconds.

@@ -10,9 +10,9 @@ namespace {
 
 TEST(MenuTexts, RecordLines) {
   EXPECT_EQ(menutexts::freestyleRecordLine({0.0, "Niemand"}), "Freestyle: Niemand - 0 SP");
-  EXPECT_EQ(menutexts::freestyleRecordLine({1250.5, "Anna"}), "Freestyle: Anna - 1250.5 SP");
-  // The stream's default format keeps six significant digits.
-  EXPECT_EQ(menutexts::freestyleRecordLine({1234567.0, "Bert"}), "Freestyle: Bert - 1.23457e+06 SP");
+  EXPECT_EQ(menutexts::freestyleRecordLine({1250.0, "Anna"}), "Freestyle: Anna - 1250 SP");
+  // Every digit, above a million too.
+  EXPECT_EQ(menutexts::freestyleRecordLine({1234567.0, "Bert"}), "Freestyle: Bert - 1234567 SP");
   EXPECT_EQ(menutexts::timeRecordLine("Slalom", {180.0, "Niemand"}), "Slalom: Niemand - 3:00.00");
   EXPECT_EQ(menutexts::timeRecordLine("Downhill", {65.5, "Anna"}), "Downhill: Anna - 1:05.50");
 }

@@ -47,6 +47,15 @@ class ResultsTest : public NetworkGameTest {
     ASSERT_TRUE(game->players[index]->isStopped());
   }
 
+  // The client on the connection reports its racer at the finish now: a
+  // step from just above it, well within the racer's budget.
+  void reportAtFinish(unsigned index, unsigned connection) {
+    auto& racer = static_cast<RemotePlayer&>(*game->players[index]);
+    racer.acceptPosition(deepGround() + Vector3(0.0f, 5.0f, 0.0f), platform::clockMs());
+    feed(position(static_cast<int32_t>(index), deepGround()), connection);
+    ASSERT_TRUE(racer.finishSightedAtMs);
+  }
+
   std::vector<Bytes> finishTimesSent(unsigned connection) {
     std::vector<Bytes> sent;
     for (Bytes& block : drain(connection))
@@ -67,15 +76,17 @@ class ResultsTest : public NetworkGameTest {
   }
 };
 
-// The host sees client A cross 0.3 s before A's own clock says A finished,
-// or 0.3 s after. Either way the list and the record end with A's time, and
-// the host's own timing, faster than the record, never becomes one.
+// Client A reports its racer at the finish at 50 s, and the host sees it
+// cross 0.02 s later; A's own clock says A finished 0.25 s before or after.
+// Either way the list and the record end with A's time, and the host's own
+// timing, faster than the record, never becomes one.
 TEST_F(ResultsTest, TheHostTakesAClientsOwnTimeForTheListAndTheRecord) {
   for (double owners : {50.25, 49.75}) {
     SCOPED_TRACE(owners);
     std::filesystem::remove(home.path() + "/snowvale.cfg");
     hostRacing();
     game->downhillRecord = {50.1, "Alt"};
+    reportAtFinish(2, 0);
     crossHere(2);
     EXPECT_NEAR(game->results[2], 50.02, 1e-9) << "shown at once";
     EXPECT_EQ(game->downhillRecord.holder, "Alt");
@@ -96,11 +107,13 @@ TEST_F(ResultsTest, TheHostTakesAClientsOwnTimeForTheListAndTheRecord) {
   }
 }
 
-// A's time may arrive before the host sees A cross: the crossing then
-// changes nothing.
+// A's time may arrive before A's positions reach the finish: it waits for
+// them, and the host's own crossing then changes nothing.
 TEST_F(ResultsTest, AnOwnersTimeThatCameFirstStaysWhenTheHostSeesTheCrossing) {
   hostRacing();
   feed(finishTime(2, 49.5), 0);
+  EXPECT_EQ(game->results[2], 0.0);
+  reportAtFinish(2, 0);
   crossHere(2);
   EXPECT_EQ(game->results[2], 49.5);
   EXPECT_EQ(game->downhillRecord.value, 49.5);
@@ -155,9 +168,9 @@ TEST_F(ResultsTest, EqualTimesGiveTheSameHolderInEitherOrder) {
   }
 }
 
-// The host has timed A's crossing at 50.02 s when each claim arrives: a time
-// that does not fit that sight, or that no run can reach, is refused, and so
-// is every repeat after the first.
+// A's positions reached the finish at 50 s and the host's race clock shows
+// 50.02 s when each claim arrives: a time that does not fit those, or that
+// no run can reach, is refused, and so is every repeat after the first.
 TEST_F(ResultsTest, TheHostTakesOnlyTheFirstTimeThatFitsItsOwnTiming) {
   const struct {
     const char* what;
@@ -167,18 +180,19 @@ TEST_F(ResultsTest, TheHostTakesOnlyTheFirstTimeThatFitsItsOwnTiming) {
     const char* refusal;  // null: taken
   } cases[] = {
       {"far too short", 1e-9, 49.0, 50.02, "below the floor"},
-      {"below the floor", 15.0, 49.0, 50.02, "below the floor"},
-      {"far too long", 1e5, 49.0, 50.02, "against the host's timing"},
-      {"more than the links' margin short", 44.9, 49.0, 50.02, "against the host's timing"},
-      {"more than the clocks' margin long", 52.1, 49.0, 50.02, "against the host's timing"},
-      {"at the links' margin", 45.1, 49.0, 45.1, nullptr},
-      {"ahead of the host's timing within the margin", 51.9, 49.0, 51.9, nullptr},
+      {"below the floor", 18.0, 49.0, 50.02, "below the floor"},
+      {"far too long", 1e5, 49.0, 50.02, "while the race clock shows"},
+      {"more than the links' margin before its positions", 39.9, 49.0, 50.02, "its positions reached the finish"},
+      {"more than the clocks' margin ahead of the race clock", 52.1, 49.0, 50.02, "while the race clock shows"},
+      {"at the links' margin", 40.1, 49.0, 40.1, nullptr},
+      {"ahead of the race clock within the margin", 51.9, 49.0, 51.9, nullptr},
       {"repeated with another time", 49.0, 1e-9, 49.0, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(home.path() + "/snowvale.cfg");
     hostRacing();
+    reportAtFinish(2, 0);
     crossHere(2);
     drain(1);
     log.clear();
@@ -196,8 +210,9 @@ TEST_F(ResultsTest, TheHostTakesOnlyTheFirstTimeThatFitsItsOwnTiming) {
   }
 }
 
-// A time that came first waits a few seconds for the crossing; when the host
-// never sees it the time is refused, and the crossing later makes no record.
+// A time that came first waits a few seconds for its racer's positions to
+// reach the finish; when they never do the time is refused, and the host's
+// own crossing later makes no record.
 TEST_F(ResultsTest, ATimeWhoseCrossingTheHostNeverSeesIsRefused) {
   hostRacing();
   feed(finishTime(2, 49.0), 0);
@@ -207,6 +222,38 @@ TEST_F(ResultsTest, ATimeWhoseCrossingTheHostNeverSeesIsRefused) {
   EXPECT_NEAR(game->results[2], 55.22, 1e-9) << "the host's own timing stands";
   EXPECT_EQ(game->downhillRecord.holder, "Niemand");
   EXPECT_TRUE(finishTimesSent(1).empty());
+}
+
+// A computer racer timed below the floor, and a leaver's racer whose timing
+// the host refused: the host sends neither time, since neither is final.
+TEST_F(ResultsTest, TheHostSendsNoTimeItRefusedItself) {
+  hostRacing();
+  startClocksAgo(10000);
+  crossHere(1);
+  EXPECT_FALSE(game->isResultFinal(1));
+  crossHere(2);
+  feed(ready(2, true), 0);
+  EXPECT_TRUE(game->isInChargeOf(2));
+  EXPECT_FALSE(game->isResultFinal(2));
+  game->flags |= flagFinished;
+  game->sendPlayerStates(0.02f);
+  EXPECT_TRUE(finishTimesSent(1).empty());
+}
+
+// Each machine's race clock started a link delay after the host's at most:
+// a client refuses a time for another racer further ahead of its own clock.
+TEST_F(ResultsTest, AClientRefusesATimeItsOwnRaceClockShowsImpossible) {
+  for (double owners : {59.9, 60.1}) {
+    SCOPED_TRACE(owners);
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    clientRacing();
+    log.clear();
+    feed(finishTime(0, owners));
+    const bool isTaken = owners <= kRaceMs / 1000.0 + 10.0;
+    EXPECT_EQ(game->isResultFinal(2), isTaken);
+    EXPECT_EQ(game->downhillRecord.holder, isTaken ? "Gastgeber" : "Niemand");
+    EXPECT_EQ(log.find("while the race clock shows") != std::string::npos, !isTaken) << log;
+  }
 }
 
 TEST_F(ResultsTest, AFinishTimeOutsideARaceCountsForNothing) {
@@ -254,6 +301,7 @@ TEST_F(ResultsTest, TheHostTakesChargeOfARacerWhoseClientLeftTheRace) {
     game->flags &= ~static_cast<uint32_t>(flagCountdown);
     EXPECT_EQ(game->isInChargeOf(2), c.hasLeft);
     finishTimesSent(1);
+    if (c.hasOwnersTime) reportAtFinish(2, 0);
     crossHere(2);
     if (c.hasOwnersTime) {
       EXPECT_EQ(game->results[2], 49.5);

@@ -307,9 +307,18 @@ TEST_F(OverlayTest, TheFreestyleResultShowsRacersStillInTheAirInParentheses) {
   expectText("Style-Points:", 0.2f, -0.5f, 0.0008f, kDayLabel);
   expectText("Anna: (1250)", 0.2f, -0.65f, 0.0008f, kDayLabel);
   expectText("Spieler: 300", 0.2f, -0.8f, 0.0008f, kDayLabel);
-  expectRecordLine("Rekord: 1250 von Anna", 1.1f, -0.5f);
-  EXPECT_EQ(game->freestyleRecord.value, 1250.0);
-  EXPECT_TRUE(game->configDirty);
+  // The record is decided with the final scores, never by the screen.
+  expectRecordLine("Rekord: 0 von Niemand", 1.1f, -0.5f);
+  EXPECT_EQ(game->freestyleRecord.value, 0.0);
+  EXPECT_FALSE(game->configDirty);
+}
+
+TEST_F(OverlayTest, AFreestyleRecordAboveAMillionShowsInDigits) {
+  race(flagFreestyle | flagFinished);
+  finish(0, 0.0);
+  game->freestyleRecord = {1175930.0, "Anna"};
+  draw();
+  expectRecordLine("Rekord: 1175930 von Anna", 1.1f, -0.5f);
 }
 
 TEST_F(OverlayTest, TheSlalomResultCountsTimedOutGatesOnly) {

@@ -143,7 +143,7 @@ TEST_F(LoopbackTest, TheHostTakesItsClientsOwnFinishTimeForTheRecord) {
   for (int i = 0; i < kMaxPumps && !game->players[1]->isReady(); ++i) pump();
   runDownhillRace();
 
-  client.send(position(1, deepGround()));
+  travelTo(client, 1, deepGround());
   for (int i = 0; i < kMaxPumps && game->results[1] == 0.0; ++i) pump();
   const double hostsTiming = game->results[1];
   ASSERT_GT(hostsTiming, 0.0);

@@ -264,6 +264,10 @@ TEST_F(RaceTest, FinishesStoreResultsAndRecordsTiesIncluded) {
     Bot& bot = addBot(c.name);
     game->flags = c.discipline;
     game->players[0]->setPosition(Vector3(0.0f, 0.0f, 40.0f));
+    {
+      testsupport::CapturedStreams quiet;
+      game->players[0]->restart(0.0f);  // still racing: its score is not final
+    }
     HighscoreEntry& record = c.discipline == flagDownhill ? game->downhillRecord : game->freestyleRecord;
     record.value = c.record;
     putBelowFinish(bot);

@@ -82,11 +82,4 @@ TEST(RecordDetection, NoResultSetsNoDownhillRecord) {
   EXPECT_EQ(hudranking::downhillRecordBreaker({}, {}, 180.0), kNoRow);
 }
 
-TEST(RecordDetection, TheBestScoreTakesTheFreestyleRecordOnlyWhenStrictlyMore) {
-  const std::vector<int> scores = {800, 1250, 1250};
-  const std::vector<int> rows = assignRows(scores, std::vector<bool>(3, true), compareStylePoints);
-  EXPECT_EQ(hudranking::freestyleRecordBreaker(rows, scores, 0.0), 1);
-  EXPECT_EQ(hudranking::freestyleRecordBreaker(rows, scores, 1250.0), kNoRow);
-}
-
 }  // namespace

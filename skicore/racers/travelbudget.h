@@ -1,0 +1,52 @@
+#pragma once
+#include "math/vector3.h"
+#include "skicore/racers/player.h"
+
+#include <cstdint>
+#include <optional>
+
+// How far the positions a racer's machine reports may move it here. The
+// budget grows at the reach per second of this machine's clock and saves at
+// most one second's reach; every position reported spends its distance from
+// the one reported before. A position is taken while the budget covers what
+// was spent; when a bunch held up on the link overdraws it, the newest
+// position waits until the budget has grown back, and is taken then. So no
+// chain of positions moves a racer faster than the reach allows, and an
+// honest racer's positions all pass, late at worst.
+class TravelBudget {
+ public:
+  // Generous: within a frame a racer moves at most Player::kMaxSpeed along
+  // its heading and falls at most as fast besides.
+  static constexpr double kReachPerSecond = 2.0 * Player::kMaxSpeed;
+  // Positions come 0.2 s apart but may be held up on the link and arrive
+  // together, and a crash throws a racer up to its speed in metres at once.
+  // No racer moves further between two of its positions.
+  static constexpr double kMostSaved = kReachPerSecond * 1.0;
+
+  struct Report {
+    Vector3 position;
+    int32_t arrivedAtMs = 0;  // platform clock
+  };
+  enum class Verdict { taken, waits, outOfReach };
+
+  // A fresh start at p with the budget full.
+  void reset(Vector3 p, int32_t nowMs);
+  // outOfReach: further from the position reported before than any racer
+  // moves between two; it is not counted, and the racer stays.
+  Verdict report(Vector3 p, int32_t nowMs);
+  // The newest position that waited, once the budget covers it again.
+  std::optional<Report> takeWaiting(int32_t nowMs);
+
+  Vector3 lastTaken() const { return taken; }
+  // Metres; below 0 while a waiting position has overdrawn it.
+  double left() const { return budget; }
+
+ private:
+  void grow(int32_t nowMs);
+
+  Vector3 taken;
+  Vector3 reported;
+  std::optional<Report> waiting;
+  double budget = kMostSaved;
+  int32_t grownAtMs = 0;
+};

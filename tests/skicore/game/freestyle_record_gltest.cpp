@@ -1,0 +1,95 @@
+// The freestyle record: decided once from the racers' final scores, the same
+// on every machine, and no score taken once a run and its link margin are over.
+#include "tests/skicore/game/network_fixture.h"
+
+#include <filesystem>
+
+namespace skicoretest {
+namespace {
+
+using namespace wiretest;
+
+class FreestyleRecordTest : public NetworkGameTest {
+ protected:
+  void racingFreestyleFor(int32_t ms) {
+    game->flags = (game->flags & ~static_cast<uint32_t>(flagDownhill)) | flagFreestyle;
+    for (auto& clock : game->startClocks) clock = platform::clockMs() - ms;
+  }
+};
+
+// Every racer ends its run with 0 points, tying the old record of 0: on the
+// host [host, bot, A, B] and on client A alike the record goes to the racer
+// with the lowest number in the host's numbering, the host's own; the
+// result screens change nothing.
+TEST_F(FreestyleRecordTest, ATieGoesToTheLowestHostNumberOnEveryMachine) {
+  for (bool isHost : {true, false}) {
+    SCOPED_TRACE(isHost ? "host" : "client A");
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    if (isHost) {
+      hostWithTwoClients(true);
+      game->players[0]->setName("Gastgeber");
+    } else {
+      becomeClient(2, 4);  // A, with the host at index 2 in its own list
+      startClientRace();
+      game->players[2]->setName("Gastgeber");
+      game->players[1]->setName("Anna");
+      game->players[3]->setName("B");
+      testsupport::CapturedStreams quiet;
+      for (auto& player : game->players) player->restart(0.0f);
+    }
+    racingFreestyleFor(90010);
+    step(20);
+    for (const auto& player : game->players) EXPECT_TRUE(player->isStopped()) << player->getName();
+    EXPECT_EQ(game->freestyleRecord.holder, "Gastgeber");
+    game->flags |= flagFinished;
+    {
+      testsupport::CapturedStreams quiet;
+      game->drawOverlay();
+    }
+    EXPECT_EQ(game->freestyleRecord.holder, "Gastgeber");
+    EXPECT_EQ(game->freestyleRecord.value, 0.0);
+  }
+}
+
+// A's run is over at 90 s; its machine's last points may come within the
+// link margin after, and raise the record, but none later, and none above
+// what a run of 90 s and the margin can score.
+TEST_F(FreestyleRecordTest, PointsComeNoLaterThanTheRunAndTheLinkMarginAndNoHigher) {
+  const struct {
+    const char* what;
+    int32_t raceMs;
+    int32_t score;
+    bool isTaken;
+  } cases[] = {
+      {"the last points just after the run", 95000, 900000, true},
+      {"more than a run of 100 s can score", 95000, 1100000, false},
+      {"points long after the run", 120000, 900000, false},
+      {"what the uncapped bound let through", 150000, 1177842, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    hostWithTwoClients(true);
+    racingFreestyleFor(90010);
+    step(20);
+    racingFreestyleFor(c.raceMs);
+    log.clear();
+    feed(stylePoints(2, c.score), 0);
+    EXPECT_EQ(game->stylePoints[2]->getScore(), c.isTaken ? c.score : 0);
+    EXPECT_EQ(game->freestyleRecord.holder, c.isTaken ? "A" : "Spieler");
+    EXPECT_EQ(log.find("refused L") == std::string::npos, c.isTaken) << log;
+  }
+}
+
+// A client holds its host's points to the same bound.
+TEST_F(FreestyleRecordTest, AClientTakesNoPointsFromItsHostAfterTheRunAndItsMargin) {
+  becomeClient(1, 2);
+  startClientRace();
+  racingFreestyleFor(120000);
+  feed(stylePoints(0, 900000));
+  EXPECT_EQ(game->stylePoints[1]->getScore(), 0);
+  EXPECT_NE(log.find("refused L"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace skicoretest
