@@ -6,6 +6,7 @@
 #include "net/wirebytes.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/printablename.h"
+#include "skicore/racers/racerlimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,7 @@ void readSpeed(const MessageBlock& block, PeerMessage& m) {
     m.refusal = "speed or yaw not finite";
     return;
   }
-  m.speed = std::clamp(packet.getSpeed(), 0.0f, Player::kMaxSpeed);
+  m.speed = std::clamp(packet.getSpeed(), 0.0f, kTopSpeed);
   m.yaw = wrappedYaw(packet.getYaw());
 }
 

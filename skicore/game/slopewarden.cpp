@@ -9,6 +9,7 @@
 #include "skicore/world/terrain.h"
 #include "skicore/racers/gate.h"
 #include "skicore/racers/localplayer.h"
+#include "skicore/racers/racerlimits.h"
 #include "skicore/racers/remoteplayer.h"
 #include "skicore/racers/stylepoints.h"
 #include "skicore/game/chasecamera.h"
@@ -73,7 +74,7 @@ void SlopeWarden::load() {
   std::cout << "\t\tlade Matterhorn...\n";
   const HeightTable& mountain = heightTable;
   terrain = std::make_unique<Terrain>(visibleQuads.data(), &visibleQuadCount, mountain);
-  downhillFloorSeconds = shortestWayDown(mountain, kFinishDepth) / Player::kMaxSpeed;
+  downhillFloorSeconds = shortestWayDown(mountain, kFinishDepth) / kTopSpeed;
 
   obstacleSeed = static_cast<int32_t>(platform::timeSeconds());
 

@@ -6,6 +6,7 @@
 #include "platform/memory.h"
 #include "skicore/world/terrain.h"
 #include "skicore/racers/player.h"
+#include "skicore/racers/racerlimits.h"
 #include "skicore/game/chasecamera.h"
 #include "skicore/game/networkgame.h"
 #include "skicore/game/textentry.h"
@@ -22,9 +23,7 @@ constexpr int kEnter = 13;
 constexpr int kCtrlV = 22;
 constexpr int kEscape = 27;
 
-constexpr float kTurnDegreesPerSecond = 90.0f;
 constexpr float kBrakePerSecond = 5.0f;
-constexpr float kSetOffSpeed = 1.4f;
 constexpr int32_t kViewSwitchMs = 100;
 
 void printUnknown(const char* what, int key) {
@@ -59,7 +58,7 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
           if (editedEntry) rootMenu.confirm();
           rootMenu.moveSelection(direction);
         } else {
-          turnPlayer(-direction * kTurnDegreesPerSecond * frameTime, 0);
+          turnPlayer(-direction * kFastestTurn * frameTime, 0);
         }
         return;
       }

@@ -21,6 +21,7 @@
 #include "net/packets.h"
 #include "platform/clock.h"
 #include "skicore/racers/player.h"
+#include "skicore/racers/racerlimits.h"
 #include "skicore/racers/remoteplayer.h"
 #include "skicore/racers/stylepoints.h"
 #include "skicore/game/linkmargins.h"
@@ -35,7 +36,7 @@ namespace {
 // A racer's machine sends no position once its racer has crossed, so its
 // last one lies above the finish, by at most what a racer falls between two
 // positions: a second at top speed covers every frame rate a race runs at.
-constexpr float kFinishApproach = Player::kMaxSpeed * 1.0f;
+constexpr float kFinishApproach = kTopSpeed * 1.0f;
 // A time that came before the host saw the racer at the finish waits this
 // long for the sight: an honest time comes after its racer's positions on the
 // same link, which may still wait for the racer's travel budget.

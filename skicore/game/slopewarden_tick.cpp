@@ -9,6 +9,7 @@
 #include "skicore/world/terrain.h"
 #include "skicore/racers/gate.h"
 #include "skicore/racers/player.h"
+#include "skicore/racers/racerlimits.h"
 #include "skicore/game/chasecamera.h"
 
 #include <GL/gl.h>
@@ -17,8 +18,6 @@ namespace {
 
 // The menu background, and the chase camera after the finish, circle at this rate.
 constexpr float kSpinDegreesPerSecond = 15.0f;
-// Every racer starts from standing with this speed, in m/s.
-constexpr float kStartSpeed = 1.4f;
 
 // The arrow to the next gate floats this high above the racer and is drawn
 // pointing along -z.
@@ -102,7 +101,7 @@ void SlopeWarden::runCountdown() {
     results[i] = 0.0;
     resultOrigins[i] = ResultOrigin::open;
     players[i]->restart(0.0f);
-    acceleratePlayer(kStartSpeed, i);
+    acceleratePlayer(kSetOffSpeed, i);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/random.h"
 #include "skicore/racers/printablename.h"
+#include "skicore/racers/racerlimits.h"
 
 #include <cmath>
 #include <iostream>
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr float kTurnRate = 10.0f;  // degrees per second
-constexpr float kSpinRate = 90.0f;  // degrees per second in the air
 constexpr float kSpinDegrees = 365.0f;
 constexpr float kSpinFromHeight = 40.0f;
 constexpr float kMinSpinSpeed = 2.8f;
@@ -50,7 +50,7 @@ void Bot::steer(float dt) {
   float step = turnSign * dt * kTurnRate;
   if (isFreestyle() && heightAboveGround > kSpinFromHeight && spinLeft == 0.0f) spinLeft = kSpinDegrees;
   if (spinLeft > 0.0f) {
-    step = step / kTurnRate * kSpinRate;
+    step = step / kTurnRate * kFastestTurn;
     spinLeft -= std::fabs(step);
     if (spinLeft < 0.0f)
       spinLeft = 0.0f;

@@ -6,6 +6,7 @@
 #include "skicore/racers/boarder.h"
 #include "skicore/racers/carver.h"
 #include "skicore/racers/printablename.h"
+#include "skicore/racers/racerlimits.h"
 
 #include <GL/gl.h>
 
@@ -55,7 +56,7 @@ Player::~Player() {
   if (isFarewellPrinted) std::cout << "Loesche Spieler \"" << printableName(name) << "\"\n";
 }
 
-bool Player::isFlying() const { return airTime >= 0.3f && speed >= 1.4f; }
+bool Player::isFlying() const { return airTime >= 0.3f && speed >= kSetOffSpeed; }
 
 void Player::report() const {
   std::clog << printableName(name) << (stopped ? " (stopped)" : "") << ":\t"
@@ -139,7 +140,7 @@ void Player::crash(Vector3 point, std::ostream* log) {
 }
 
 void Player::startBoost() {
-  if (boostCharge < 0.0f || airTime > 0.0f || speed < 1.4f) return;
+  if (boostCharge < 0.0f || airTime > 0.0f || speed < kSetOffSpeed) return;
   boostDirection = -1;
   lastBoostDirection = -1;
   boostCharge = 0.0f;

@@ -27,7 +27,6 @@ enum class PlayerType { Local = 1, Remote = 2, Bot = 4 };
 // ground, frozen while flying. Vertical speed counts positive downwards.
 class Player : public WorldObject {
  public:
-  static constexpr float kMaxSpeed = 55.5f;
   // The vertical speed of a fully charged jump; negative is upward.
   static constexpr float kFullCharge = -15.0f;
 

@@ -5,6 +5,7 @@
 
 #include "math/angles.h"
 #include "math/matrix3.h"
+#include "skicore/racers/racerlimits.h"
 
 #include <cmath>
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 constexpr float kRightAngle = 90.0f;
-constexpr float kRestartSpeed = 1.4f;
 constexpr float kMaxCrashedRise = -1.0f;
 
 Vector3 horizontal(Vector3 v) { return Vector3(v.x, 0.0f, v.z); }
@@ -46,7 +46,7 @@ void Player::turn(float degrees) {
 void Player::accelerate(float dv) {
   if (crashTimer <= 0.0f) speed += dv;
   if (speed < 0.0f) speed = 0.0f;
-  if (speed > kMaxSpeed) speed = kMaxSpeed;
+  if (speed > kTopSpeed) speed = kTopSpeed;
 }
 
 // Facing along the fall line gives the heading the full slope, facing across
@@ -80,7 +80,7 @@ void Player::update(float dt, Vector3 groundNormal) {
     crashTimer -= dt;
     if (crashTimer <= 0.0f) {
       crashTimer = 0.0f;
-      accelerate(kRestartSpeed);
+      accelerate(kSetOffSpeed);
     }
   }
   if (stopped) return;
@@ -98,7 +98,7 @@ void Player::update(float dt, Vector3 groundNormal) {
 void Player::fall(float dt, float heightAboveGround) {
   const float h = heightAboveGround;
   float vs = verticalSpeed + dt * kGravity;
-  if (vs > kMaxSpeed) vs = kMaxSpeed;
+  if (vs > kTopSpeed) vs = kTopSpeed;
   // This frame's drop uses the speed before the damping below.
   float drop = vs * dt;
 
@@ -116,7 +116,7 @@ void Player::fall(float dt, float heightAboveGround) {
   }
 
   if (vs < 0.0f && isFlying()) {
-    if (vs < -kMaxSpeed) vs = -kMaxSpeed;
+    if (vs < -kTopSpeed) vs = -kTopSpeed;
     vs /= 2.0f;
     if (speed < std::fabs(vs)) vs = speed;
   }
@@ -128,7 +128,7 @@ void Player::fall(float dt, float heightAboveGround) {
     // On the ground the vertical speed follows the ground, so rising ground
     // lifts the racer over a crest.
     verticalSpeed = h / dt;
-    if (verticalSpeed >= kMaxSpeed) verticalSpeed = kMaxSpeed;
+    if (verticalSpeed >= kTopSpeed) verticalSpeed = kTopSpeed;
     airTime = 0.0f;
     // A charge interrupted by a short hop goes on.
     if (boostDirection != lastBoostDirection) boostDirection = lastBoostDirection;

@@ -1,5 +1,7 @@
 #include "skicore/racers/stylepoints.h"
 
+#include "skicore/racers/racerlimits.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -16,12 +18,7 @@ constexpr float kBonusPerMetre = 25.0f;
 constexpr float kSteepBonusPerMetre = 50.0f;
 constexpr float kSteepBonusBase = 1250.0f;
 
-// The bounds of a run: no racer turns faster (the keys' rate, and a computer
-// racer's spin), none flies higher above the ground than the mountain is
-// high (about 1440 m on the map), and a full jump's bonus takes over a
-// second of charging.
-constexpr double kFastestTurn = 90.0;  // degrees per second
-constexpr float kHighestFlight = 1500.0f;
+// A full jump's bonus takes over a second of charging.
 constexpr double kMostBonusPerSecond = 100.0;
 
 // Truncates toward zero into int; NaN gives 0 and values beyond int saturate.

@@ -1,6 +1,6 @@
 #pragma once
 #include "math/vector3.h"
-#include "skicore/racers/player.h"
+#include "skicore/racers/racerlimits.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,9 +15,9 @@
 // honest racer's positions all pass, late at worst.
 class TravelBudget {
  public:
-  // Generous: within a frame a racer moves at most Player::kMaxSpeed along
+  // Generous: within a frame a racer moves at most kTopSpeed along
   // its heading and falls at most as fast besides.
-  static constexpr double kReachPerSecond = 2.0 * Player::kMaxSpeed;
+  static constexpr double kReachPerSecond = 2.0 * kTopSpeed;
   // Positions come 0.2 s apart but may be held up on the link and arrive
   // together, and a crash throws a racer up to its speed in metres at once.
   // No racer moves further between two of its positions.

@@ -1,6 +1,7 @@
 #include "tests/app/limit_peer.h"
 
 #include "skicore/racers/player.h"
+#include "skicore/racers/racerlimits.h"
 #include "tests/skicore/game/wire_messages.h"
 
 #include <arpa/inet.h>
@@ -28,14 +29,13 @@ constexpr int kTickMs = 50;
 constexpr int32_t kProtocolVersion = 4;
 // The box the host holds a peer's positions in, half its side.
 constexpr float kBox = 5000.0f;
-constexpr float kMaxSpeed = Player::kMaxSpeed;
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 constexpr float kFloatTiny = std::numeric_limits<float>::denorm_min();
 constexpr double kDoubleTiny = std::numeric_limits<double>::denorm_min();
 // No downhill run is faster than straight down at the highest speed.
-constexpr double kFloorSeconds = 850.0 / Player::kMaxSpeed;
+constexpr double kFloorSeconds = 850.0 / kTopSpeed;
 
-const float kSpeeds[] = {kMaxSpeed, 0.0f, kMaxSpeed * 4.0f, -kFloatTiny, kFloatMax, -kMaxSpeed};
+const float kSpeeds[] = {kTopSpeed, 0.0f, kTopSpeed * 4.0f, -kFloatTiny, kFloatMax, -kTopSpeed};
 const float kYaws[] = {0.0f, 359.9999f, -0.0001f, 360.0f, 1.0e30f, -kFloatMax, 720.5f};
 const Vector3 kPositions[] = {{kBox, kBox, kBox},     {-kBox, -kBox, -kBox}, {kBox, -850.0f, -kBox},
                               {0.0f, 0.0f, 0.0f},     {kFloatMax, 0.0f, 0.0f}, {-kBox, kBox, 4999.999f},

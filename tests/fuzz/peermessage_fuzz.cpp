@@ -11,6 +11,7 @@
 #include "skicore/racers/avatar.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/printablename.h"
+#include "skicore/racers/racerlimits.h"
 #include "skicore/game/peermessage.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -85,7 +86,7 @@ bool isColor(Color c) { return isWithin(c.r, 0.0f, 1.0f) && isWithin(c.g, 0.0f, 
 void checkRanges(const PeerMessage& m) {
   switch (m.letter) {
     case 'A':
-      FUZZ_CHECK(isWithin(m.speed, 0.0f, Player::kMaxSpeed));
+      FUZZ_CHECK(isWithin(m.speed, 0.0f, kTopSpeed));
       FUZZ_CHECK(m.yaw >= 0.0f && m.yaw < 360.0f);
       break;
     case 'B': FUZZ_CHECK(isInBox(m.position)); break;

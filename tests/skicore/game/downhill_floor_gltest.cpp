@@ -1,6 +1,7 @@
 // The downhill floor: no honest run is faster, and a time below it counts
 // for nothing on the host or on a client.
 #include "skicore/world/courseway.h"
+#include "skicore/racers/racerlimits.h"
 #include "skicore/game/racerules.h"
 #include "tests/skicore/game/network_fixture.h"
 
@@ -11,7 +12,7 @@ class DownhillFloorTest : public NetworkGameTest {};
 
 TEST_F(DownhillFloorTest, IsTheShortestWayDownTheLoadedMountainAtTopSpeed) {
   startGame();
-  EXPECT_DOUBLE_EQ(game->downhillFloorSeconds, shortestWayDown(heightTable, kFinishDepth) / Player::kMaxSpeed);
+  EXPECT_DOUBLE_EQ(game->downhillFloorSeconds, shortestWayDown(heightTable, kFinishDepth) / kTopSpeed);
   EXPECT_GT(game->downhillFloorSeconds, 18.0);
 }
 

@@ -2,6 +2,7 @@
 // what it took: honest messages go on byte for byte, hostile ones only in
 // their cleaned form, and refused ones not at all. Looks go on once a frame.
 #include "skicore/racers/player.h"
+#include "skicore/racers/racerlimits.h"
 #include "tests/skicore/game/network_fixture.h"
 
 #include <limits>
@@ -43,7 +44,7 @@ TEST_F(RelayTest, AnHonestMessageOfEveryRelayedLetterGoesOnByteForByte) {
   } cases[] = {
       {"speed", speed(2, 23.75f, 271.5f)},
       {"standing, facing the start", speed(2, 0.0f, 0.0f)},
-      {"top speed", speed(2, Player::kMaxSpeed, 359.99f)},
+      {"top speed", speed(2, kTopSpeed, 359.99f)},
       {"position within reach", position(2, Vector3(-41.25f, -73.125f, 38.75f))},
       {"looks", playerInfo(2, "Ida", kBoarderFigure, kSomeColors)},
       {"looks with a name of 30", playerInfo(2, "Abcdefghijklmnopqrstuvwxyz1234", kCarverFigure, kOtherColors)},
@@ -65,7 +66,7 @@ TEST_F(RelayTest, AHostileMessageGoesOnOnlyCleanedOrNotAtAll) {
     Bytes block;
     std::optional<Bytes> relayed;  // none: refused
   } cases[] = {
-      {"speed and yaw out of range", speed(2, 1e38f, -30.0f), speed(2, Player::kMaxSpeed, 330.0f)},
+      {"speed and yaw out of range", speed(2, 1e38f, -30.0f), speed(2, kTopSpeed, 330.0f)},
       {"negative speed, yaw of two turns", speed(2, -5.0f, 720.0f), speed(2, 0.0f, 0.0f)},
       {"speed NaN", speed(2, kNaN, 10.0f), std::nullopt},
       {"position far away", position(2, Vector3(1e38f, -1e38f, 7.0f)), std::nullopt},
