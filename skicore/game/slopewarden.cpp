@@ -10,7 +10,6 @@
 #include "skicore/racers/gate.h"
 #include "skicore/racers/localplayer.h"
 #include "skicore/racers/racerlimits.h"
-#include "skicore/racers/remoteplayer.h"
 #include "skicore/racers/stylepoints.h"
 #include "skicore/game/chasecamera.h"
 #include "skicore/game/configfile.h"
@@ -119,7 +118,7 @@ void SlopeWarden::resetToMenu() {
   if (flags & flagNetwork) {
     std::fill(startClocks.begin(), startClocks.end(), 0);
     std::fill(results.begin(), results.end(), 0.0);
-    std::fill(resultOrigins.begin(), resultOrigins.end(), ResultOrigin::open);
+    for (auto& finish : finishes) finish.endRace();
     for (auto& points : stylePoints) points->reset();
   } else {
     resetToSinglePlayer();
@@ -140,9 +139,7 @@ void SlopeWarden::resetToMenu() {
   if (isNetworkServer()) {
     // Each client confirms the next race anew, and races it itself again.
     for (auto& player : players) {
-      const bool isRemote = player->getPlayerType() == PlayerType::Remote;
-      player->setReady(!isRemote);
-      if (isRemote) static_cast<RemotePlayer&>(*player).setLeftRace(false);
+      player->setReady(player->getPlayerType() != PlayerType::Remote);
     }
     for (unsigned i = 0; i < players.size(); ++i) sendReady(i);
     // Stand-ins for clients lost during the race leave with it. Removing one

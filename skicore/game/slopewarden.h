@@ -8,6 +8,7 @@
 #include "skicore/ui/menu.h"
 #include "skicore/game/gameflags.h"
 #include "skicore/game/highscoreentry.h"
+#include "skicore/game/racerfinish.h"
 
 #include <cstdint>
 #include <memory>
@@ -87,11 +88,6 @@ class SlopeWarden : public NetworkOwner {
 
   // Results and records (slopewarden_results.cpp). Only the time of the
   // machine in charge of a racer is final and decides the downhill record.
-  enum class ResultOrigin : uint8_t {
-    open,     // no time yet, or this machine's own timing of a racer another machine is in charge of
-    owner,    // the time of the machine in charge of the racer; it never changes
-    refused,  // below the floor, or (host) a client's claim the host could not vouch for: its own timing stands
-  };
   // The host is in charge of its own racer, the computer racers and a racer
   // whose client has left the race; a client of its own racer.
   bool isInChargeOf(unsigned index) const;
@@ -252,7 +248,7 @@ class SlopeWarden : public NetworkOwner {
   // One entry per player, at the player's index.
   std::vector<int32_t> startClocks;
   std::vector<double> results;  // seconds; 0 while not finished
-  std::vector<ResultOrigin> resultOrigins;
+  std::vector<RacerFinish> finishes;
   // No downhill run is faster: the shortest way down the loaded mountain to
   // the finish depth, all of it at top speed. Honest runs take more than
   // twice as long, since no racer keeps top speed from a standing start.
@@ -341,17 +337,20 @@ class SlopeWarden : public NetworkOwner {
   bool judgeFinishClaim(unsigned index, double seconds);
   // Host: a position taken from a client may show its racer at the finish.
   void noteFinishSight(unsigned index, Vector3 position, int32_t arrivedAtMs);
-  // A time later than this machine's race clock allows is refused, with its line.
-  bool isAheadOfRaceClock(unsigned index, double seconds);
-  // A time no run can reach is refused, with its line.
-  bool isBelowFloor(unsigned index, double seconds);
+  // Refuses a time later than this machine's race clock allows, with its
+  // line; true when it did.
+  bool refuseAheadOfRaceClock(unsigned index, double seconds);
+  // Refuses a time no run can reach, with its line; true when it did.
+  bool refuseBelowFloor(unsigned index, double seconds);
   // What a peer says of its racer's position and score, within what the game allows
   // (slopewarden_claims.cpp). False when refused.
   bool takePosition(const PeerMessage& message, unsigned index);
   // Host, once a frame: positions that waited for their racer's budget.
   void takeWaitingPositions();
   bool takeStylePoints(const PeerMessage& message, unsigned index);
-  bool showsRacerLine(unsigned index, const std::string& kind, std::ostream& out);
+  // Counts a line about a racer against its machine's connection, which the
+  // lines after it count against too; true when it is printed now.
+  bool countRacerLine(unsigned index, const std::string& kind, std::ostream& out);
   // Whether a line of this kind about the message being handled is printed now.
   bool showsPeerLine(const std::string& kind, std::ostream& out);
   // The same for a line that no one connection causes alone.

@@ -83,7 +83,7 @@ bool SlopeWarden::takeStylePoints(const PeerMessage& m, unsigned index) {
 
 // A line about a racer outside the handling of one of its messages counts
 // for the connection of the racer's machine.
-bool SlopeWarden::showsRacerLine(unsigned index, const std::string& kind, std::ostream& out) {
+bool SlopeWarden::countRacerLine(unsigned index, const std::string& kind, std::ostream& out) {
   const int32_t id = isNetworkServer() ? static_cast<int32_t>(index) : connections.idAt(0);
   if (connections.contains(id)) messageConnection = connections.indexOf(id);
   return showsPeerLine(kind, out);

@@ -136,10 +136,10 @@ void SlopeWarden::replaceByStandIn(unsigned index) {
 // started comes within the countdown, so that counts for nothing here.
 void SlopeWarden::takeChargeOfLeaver(unsigned index) {
   if (!isNetworkServer() || !isPlaying() || (flags & flagCountdown)) return;
-  if (players[index]->getPlayerType() != PlayerType::Remote || resultOrigins[index] != ResultOrigin::open) return;
-  auto& leaver = static_cast<RemotePlayer&>(*players[index]);
-  if (leaver.hasLeftRace() || leaver.finishClaim) return;
-  leaver.setLeftRace(true);
+  if (players[index]->getPlayerType() != PlayerType::Remote) return;
+  const RacerFinish::State state = finishes[index].state();
+  if (state != RacerFinish::State::open && state != RacerFinish::State::sighted) return;
+  finishes[index].leaveRace();
   std::clog << "took charge of player " << index << ", whose client left the race\n";
   takeCharge(index);
   // Before the way back to the lobby, which may follow in this same frame.
@@ -192,7 +192,7 @@ void SlopeWarden::resetToSinglePlayer() {
   players[0]->setReady(false);
   startClocks.assign(1, 0);
   results.assign(1, 0.0);
-  resultOrigins.assign(1, ResultOrigin::open);
+  finishes.assign(1, RacerFinish());
   stylePoints.clear();
   stylePoints.push_back(std::make_unique<StylePoints>());
   viewedPlayer = 0;
@@ -223,7 +223,7 @@ void SlopeWarden::removePlayerAt(unsigned index) {
   stylePoints.erase(stylePoints.begin() + index);
   startClocks.erase(startClocks.begin() + index);
   results.erase(results.begin() + index);
-  resultOrigins.erase(resultOrigins.begin() + index);
+  finishes.erase(finishes.begin() + index);
   viewedPlayer = 0;
 }
 

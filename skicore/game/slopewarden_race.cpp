@@ -173,7 +173,7 @@ void SlopeWarden::addBots(unsigned count) {
     players.push_back(std::move(created));
     startClocks.push_back(0);
     results.push_back(0.0);
-    resultOrigins.push_back(ResultOrigin::open);
+    finishes.emplace_back();
     stylePoints.push_back(std::make_unique<StylePoints>());
     bot.setStylePoints(stylePoints.back().get());
     if (flags & flagFreestyle) {
@@ -204,7 +204,7 @@ int32_t SlopeWarden::addLanPlayer() {
   players.push_back(std::move(created));
   startClocks.push_back(0);
   results.push_back(0.0);
-  resultOrigins.push_back(ResultOrigin::open);
+  finishes.emplace_back();
   stylePoints.push_back(std::make_unique<StylePoints>());
   return static_cast<int32_t>(players.size() - 1);
 }

@@ -22,7 +22,6 @@
 #include "platform/clock.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/racerlimits.h"
-#include "skicore/racers/remoteplayer.h"
 #include "skicore/racers/stylepoints.h"
 #include "skicore/game/linkmargins.h"
 #include "skicore/game/makepacket.h"
@@ -47,42 +46,42 @@ constexpr int32_t kCrossingWaitMs = 5000;
 bool SlopeWarden::isInChargeOf(unsigned index) const {
   if (index >= players.size()) return false;
   const Player& racer = *players[index];
-  return racer.getPlayerType() != PlayerType::Remote || static_cast<const RemotePlayer&>(racer).hasLeftRace();
+  return racer.getPlayerType() != PlayerType::Remote || finishes[index].hasLeftRace();
 }
 
 bool SlopeWarden::isResultFinal(unsigned index) const {
-  if (index >= resultOrigins.size()) return false;
-  return resultOrigins[index] == ResultOrigin::owner ||
-         (isInChargeOf(index) && resultOrigins[index] != ResultOrigin::refused);
+  if (index >= finishes.size()) return false;
+  const RacerFinish::State state = finishes[index].state();
+  return state == RacerFinish::State::final || (isInChargeOf(index) && state != RacerFinish::State::refused);
 }
 
 double SlopeWarden::raceSeconds(unsigned index) const {
   return platform::elapsedMs(startClocks[index], platform::clockMs()) / 1000.0;
 }
 
-bool SlopeWarden::isBelowFloor(unsigned index, double seconds) {
+bool SlopeWarden::refuseBelowFloor(unsigned index, double seconds) {
   if (seconds >= downhillFloorSeconds) return false;
-  if (showsRacerLine(index, "refused a time below the floor", std::clog))
+  if (countRacerLine(index, "refused a time below the floor", std::clog))
     std::clog << "refused the time of player " << index << ": " << seconds << " s is below the floor of "
               << downhillFloorSeconds << " s\n";
-  resultOrigins[index] = ResultOrigin::refused;
+  finishes[index].refuse();
   return true;
 }
 
 void SlopeWarden::takeOwnTiming(unsigned index, double seconds) {
-  if (resultOrigins[index] == ResultOrigin::owner) return;
+  if (finishes[index].state() == RacerFinish::State::final) return;
   results[index] = seconds;
-  if (!isInChargeOf(index) || isBelowFloor(index, seconds)) return;
-  resultOrigins[index] = ResultOrigin::owner;
+  if (!isInChargeOf(index) || refuseBelowFloor(index, seconds)) return;
+  finishes[index].makeFinal();
   decideDownhillRecord();
 }
 
 // The host's timing of a lost client's racer is the time of the machine now
 // in charge of it, and the host sends it on as such.
 void SlopeWarden::takeCharge(unsigned index) {
-  if (results[index] == 0.0 || resultOrigins[index] == ResultOrigin::owner) return;
-  if (isBelowFloor(index, results[index])) return;
-  resultOrigins[index] = ResultOrigin::owner;
+  if (results[index] == 0.0 || finishes[index].state() == RacerFinish::State::final) return;
+  if (refuseBelowFloor(index, results[index])) return;
+  finishes[index].makeFinal();
   decideDownhillRecord();
 }
 
@@ -96,22 +95,21 @@ bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
       std::clog << "refused M for player " << index << ": no race is running\n";
     return false;
   }
-  if (resultOrigins[index] != ResultOrigin::open)
-    return resultOrigins[index] == ResultOrigin::owner && m.time == results[index];
-  if (isBelowFloor(index, m.time) || isAheadOfRaceClock(index, m.time)) return false;
+  RacerFinish& finish = finishes[index];
+  if (finish.isJudged()) return finish.state() == RacerFinish::State::final && m.time == results[index];
+  if (refuseBelowFloor(index, m.time) || refuseAheadOfRaceClock(index, m.time)) return false;
   if (!isNetworkServer()) {
     results[index] = m.time;
-    resultOrigins[index] = ResultOrigin::owner;
+    finish.makeFinal();
     decideDownhillRecord();
     return true;
   }
   if (players[index]->getPlayerType() != PlayerType::Remote) return false;
-  auto& racer = static_cast<RemotePlayer&>(*players[index]);
-  if (racer.finishSightedAtMs) return judgeFinishClaim(index, m.time);
-  if (!racer.finishClaim) {
-    racer.finishClaim = RemotePlayer::FinishClaim{m.time, platform::clockMs()};
-  } else if (racer.finishClaim->seconds != m.time && showsPeerLine("refused M repeated otherwise", std::clog)) {
-    std::clog << "refused M for player " << index << ": " << m.time << " s while " << racer.finishClaim->seconds
+  if (finish.sightedAtMs()) return judgeFinishClaim(index, m.time);
+  if (!finish.waitingClaim()) {
+    finish.claim(m.time, platform::clockMs());
+  } else if (finish.waitingClaim()->seconds != m.time && showsPeerLine("refused M repeated otherwise", std::clog)) {
+    std::clog << "refused M for player " << index << ": " << m.time << " s while " << finish.waitingClaim()->seconds
               << " s waits\n";
   }
   return false;
@@ -120,36 +118,34 @@ bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
 // Its machine's race clock started a link delay after this machine's at the
 // most (the host's) or the least (another client's), and no racer finishes
 // before its own clock shows the time.
-bool SlopeWarden::isAheadOfRaceClock(unsigned index, double seconds) {
+bool SlopeWarden::refuseAheadOfRaceClock(unsigned index, double seconds) {
   const double most = raceSeconds(index) + (isNetworkServer() ? kClockMargin : kLinkMargin);
   if (seconds <= most) return false;
-  if (showsRacerLine(index, "refused M ahead of the race clock", std::clog))
+  if (countRacerLine(index, "refused M ahead of the race clock", std::clog))
     std::clog << "refused M for player " << index << ": " << seconds << " s while the race clock shows "
               << raceSeconds(index) << " s\n";
-  resultOrigins[index] = ResultOrigin::refused;
+  finishes[index].refuse();
   return true;
 }
 
 void SlopeWarden::noteFinishSight(unsigned index, Vector3 position, int32_t arrivedAtMs) {
-  auto& racer = static_cast<RemotePlayer&>(*players[index]);
-  if (!racer.finishSightedAtMs && position.y < kFinishDepth + kFinishApproach) racer.finishSightedAtMs = arrivedAtMs;
+  if (position.y < kFinishDepth + kFinishApproach) finishes[index].sight(arrivedAtMs);
 }
 
 // The client's time may come up to a link margin after the position that
 // showed its racer at the finish was sent, and that position came before the
 // crossing.
 bool SlopeWarden::judgeFinishClaim(unsigned index, double seconds) {
-  const auto& racer = static_cast<const RemotePlayer&>(*players[index]);
-  const double sighted = platform::elapsedMs(startClocks[index], *racer.finishSightedAtMs) / 1000.0;
+  const double sighted = platform::elapsedMs(startClocks[index], *finishes[index].sightedAtMs()) / 1000.0;
   if (seconds < sighted - kLinkMargin) {
-    if (showsRacerLine(index, "refused M against its positions", std::clog))
+    if (countRacerLine(index, "refused M against its positions", std::clog))
       std::clog << "refused M for player " << index << ": " << seconds << " s, and its positions reached the finish at "
                 << sighted << " s\n";
-    resultOrigins[index] = ResultOrigin::refused;
+    finishes[index].refuse();
     return false;
   }
   results[index] = seconds;
-  resultOrigins[index] = ResultOrigin::owner;
+  finishes[index].makeFinal();
   decideDownhillRecord();
   return true;
 }
@@ -162,17 +158,17 @@ void SlopeWarden::settleFinishClaims() {
   if (!isNetworkServer()) return;
   for (unsigned i = 0; i < players.size(); ++i) {
     if (players[i]->getPlayerType() != PlayerType::Remote) continue;
-    auto& racer = static_cast<RemotePlayer&>(*players[i]);
-    if (!racer.finishClaim) continue;
-    const RemotePlayer::FinishClaim claim = *racer.finishClaim;
-    if (racer.finishSightedAtMs) {
-      racer.finishClaim.reset();
-      if (resultOrigins[i] == ResultOrigin::open && judgeFinishClaim(i, claim.seconds))
+    RacerFinish& finish = finishes[i];
+    if (!finish.waitingClaim()) continue;
+    const RacerFinish::Claim claim = *finish.waitingClaim();
+    if (finish.sightedAtMs()) {
+      finish.dropClaim();
+      if (!finish.isJudged() && judgeFinishClaim(i, claim.seconds))
         relayToClients(*makePacket<FinishTimePacket>(static_cast<int32_t>(i), claim.seconds), static_cast<int32_t>(i));
     } else if (platform::elapsedMs(claim.claimedAtMs, platform::clockMs()) > kCrossingWaitMs) {
-      racer.finishClaim.reset();
-      resultOrigins[i] = ResultOrigin::refused;
-      if (showsRacerLine(i, "refused M never seen at the finish", std::clog))
+      finish.dropClaim();
+      finish.refuse();
+      if (countRacerLine(i, "refused M never seen at the finish", std::clog))
         std::clog << "refused M for player " << i << ": " << claim.seconds
                   << " s, and its positions did not reach the finish\n";
     }

@@ -99,7 +99,7 @@ void SlopeWarden::runCountdown() {
   for (unsigned i = 0; i < players.size(); ++i) {
     startClocks[i] = platform::clockMs();
     results[i] = 0.0;
-    resultOrigins[i] = ResultOrigin::open;
+    finishes[i].startRun();
     players[i]->restart(0.0f);
     acceleratePlayer(kSetOffSpeed, i);
   }

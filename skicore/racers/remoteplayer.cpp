@@ -11,8 +11,6 @@ void RemotePlayer::restart(float delay) {
   Player::restart(delay);
   if (delay != 0.0f) return;
   acceptPosition(getPosition(), platform::clockMs());
-  finishClaim.reset();
-  finishSightedAtMs.reset();
 }
 
 void RemotePlayer::acceptPosition(Vector3 p, int32_t atMs) {

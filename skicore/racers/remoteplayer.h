@@ -5,7 +5,6 @@
 #include "skicore/racers/travelbudget.h"
 
 #include <cstdint>
-#include <optional>
 
 // The racer of another machine in a network game. Nobody steers it here: its
 // messages set its state, and the simulation moves it between them like any
@@ -18,24 +17,13 @@ class RemotePlayer : public Player {
   RemotePlayer() = default;
   explicit RemotePlayer(FigureBuild build) : Player(build) {}
 
-  // A finish time its machine claimed before its positions reached the finish.
-  struct FinishClaim {
-    double seconds = 0.0;
-    int32_t claimedAtMs = 0;  // platform clock
-  };
-
   PlayerType getPlayerType() const override { return PlayerType::Remote; }
   void draw() override;
   // A run starts where the racer stands: the first position its machine
-  // sends is measured from there, and no claim is left from a run before.
+  // sends is measured from there.
   void restart(float delay) override;
 
   void setLabelColor(const Color* c) { labelColor = c; }
-
-  // On the host: the client went back to its lobby during the race, so the
-  // host moves and times this racer until the race ends.
-  bool hasLeftRace() const { return leftRace; }
-  void setLeftRace(bool left) { leftRace = left; }
 
   // The last position taken from the racer's machine.
   Vector3 getAcceptedPosition() const { return travel.lastTaken(); }
@@ -45,11 +33,6 @@ class RemotePlayer : public Player {
 
   TravelBudget travel;
 
-  std::optional<FinishClaim> finishClaim;
-  // When the position that showed the racer at the finish arrived (platform clock).
-  std::optional<int32_t> finishSightedAtMs;
-
  protected:
   const Color* labelColor = nullptr;
-  bool leftRace = false;
 };

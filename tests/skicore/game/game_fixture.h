@@ -61,7 +61,7 @@ class GameTest : public ::testing::Test {
     game->players.back()->stop(0.0f);
     game->startClocks.push_back(0);
     game->results.push_back(0.0);
-    game->resultOrigins.push_back(SlopeWarden::ResultOrigin::open);
+    game->finishes.emplace_back();
     game->stylePoints.push_back(std::make_unique<StylePoints>());
     return static_cast<Bot&>(*game->players.back());
   }
@@ -108,7 +108,7 @@ class GameTest : public ::testing::Test {
   void expectOneEntryPerPlayer() const {
     EXPECT_EQ(game->startClocks.size(), game->players.size());
     EXPECT_EQ(game->results.size(), game->players.size());
-    EXPECT_EQ(game->resultOrigins.size(), game->players.size());
+    EXPECT_EQ(game->finishes.size(), game->players.size());
     EXPECT_EQ(game->stylePoints.size(), game->players.size());
   }
 

@@ -137,7 +137,7 @@ class NetworkGameTest : public GameTest {
   bool invariantsHold() const {
     const std::size_t count = game->players.size();
     return count >= 1 && count <= 8 && game->players[0]->getPlayerType() == PlayerType::Local &&
-           game->startClocks.size() == count && game->results.size() == count && game->resultOrigins.size() == count &&
+           game->startClocks.size() == count && game->results.size() == count && game->finishes.size() == count &&
            game->stylePoints.size() == count &&
            game->viewedPlayer >= 0 && game->viewedPlayer < static_cast<int32_t>(count) && game->currentGate >= 0 &&
            game->currentGate <= static_cast<int32_t>(game->gates.size()) &&

@@ -53,7 +53,7 @@ class ResultsTest : public NetworkGameTest {
     auto& racer = static_cast<RemotePlayer&>(*game->players[index]);
     racer.acceptPosition(deepGround() + Vector3(0.0f, 5.0f, 0.0f), platform::clockMs());
     feed(position(static_cast<int32_t>(index), deepGround()), connection);
-    ASSERT_TRUE(racer.finishSightedAtMs);
+    ASSERT_TRUE(game->finishes[index].sightedAtMs());
   }
 
   std::vector<Bytes> finishTimesSent(unsigned connection) {
@@ -217,7 +217,7 @@ TEST_F(ResultsTest, ATimeWhoseCrossingTheHostNeverSeesIsRefused) {
   hostRacing();
   feed(finishTime(2, 49.0), 0);
   for (int i = 0; i < 26; ++i) step(200);
-  EXPECT_EQ(game->resultOrigins[2], SlopeWarden::ResultOrigin::refused);
+  EXPECT_EQ(game->finishes[2].state(), RacerFinish::State::refused);
   crossHere(2);
   EXPECT_NEAR(game->results[2], 55.22, 1e-9) << "the host's own timing stands";
   EXPECT_EQ(game->downhillRecord.holder, "Niemand");

@@ -100,7 +100,7 @@ class OverlayTest : public ::testing::Test {
     game->players.push_back(std::move(racer));
     game->startClocks.push_back(0);
     game->results.push_back(0.0);
-    game->resultOrigins.push_back(SlopeWarden::ResultOrigin::open);
+    game->finishes.emplace_back();
     game->stylePoints.push_back(std::make_unique<StylePoints>());
     return *game->players.back();
   }

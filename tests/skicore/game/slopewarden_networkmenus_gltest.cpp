@@ -53,7 +53,7 @@ class NetworkMenuTest : public skicoretest::MenuGameTest {
     game->players.back()->setName(name);
     game->startClocks.push_back(0);
     game->results.push_back(0.0);
-    game->resultOrigins.push_back(SlopeWarden::ResultOrigin::open);
+    game->finishes.emplace_back();
     game->stylePoints.push_back(std::make_unique<StylePoints>());
   }
 
