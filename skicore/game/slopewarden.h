@@ -131,6 +131,8 @@ class SlopeWarden : public NetworkOwner {
   void dropTextEntry();
   // Esc in the menu: back one level, out of any network game.
   void leaveMenuLevel();
+  // Esc in a race: back to the menu, in a network game to the lobby.
+  void leaveRace();
   void printPlayerReport() const;
 
   // Menus (slopewarden_menus.cpp, the text entries in slopewarden_textentry.cpp).

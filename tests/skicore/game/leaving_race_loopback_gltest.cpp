@@ -1,0 +1,67 @@
+// Leaving a network race, over loopback with fake peers: the host's Esc, a
+// client's Esc, and what the machines that left still hear of the race.
+#include "tests/skicore/game/loopback_fixture.h"
+
+namespace skicoretest {
+namespace {
+
+using namespace wiretest;
+
+constexpr int kEscape = 27;
+
+class LeavingRaceTest : public LoopbackTest {
+ protected:
+  void pressEscape() {
+    testsupport::CapturedStreams quiet;
+    game->handleKey(kEscape, 0, false);
+  }
+
+  // Hosting one client, number 1, that is ready in the lobby.
+  FakePeer hostOneReadyClient() {
+    hostOnAnyPort();
+    FakePeer client = joinAsPeer();
+    EXPECT_TRUE(client.expect('G', pumper(), kMaxPumps));
+    client.lettersUntilQuiet(pumper(), 5);
+    client.send(ready(1, true));
+    for (int i = 0; i < kMaxPumps && !game->players[1]->isReady(); ++i) pump();
+    EXPECT_TRUE(game->players[1]->isReady());
+    return client;
+  }
+
+  // Past whatever else comes first: a finished host repeats its time every frame.
+  bool hears(FakePeer& peer, char letter) {
+    for (int i = 0; i < 5 * kMaxPumps; ++i) {
+      const std::optional<Bytes> message = peer.next(pumper(), kMaxPumps);
+      if (!message) return false;
+      if (message->at(0) == static_cast<uint8_t>(letter)) return true;
+    }
+    return false;
+  }
+};
+
+// The host's Esc during its race and on its result screen takes its client
+// back to the lobby with it, as its Enter after the race does; the client
+// then takes the next race's start.
+TEST_F(LeavingRaceTest, TheHostsEscTakesItsClientsBackToTheLobby) {
+  FakePeer client = hostOneReadyClient();
+  for (bool isFinished : {false, true}) {
+    SCOPED_TRACE(isFinished ? "on the result screen" : "during the race");
+    runDownhillRace();
+    if (HasFatalFailure()) return;
+    if (isFinished) {
+      putBelowFinish(*game->players[0]);
+      for (int i = 0; i < kMaxPumps && !(game->flags & flagFinished); ++i) pump();
+      ASSERT_TRUE(game->flags & flagFinished);
+    }
+    client.send(keepAlive(1));
+    pressEscape();
+    EXPECT_TRUE(game->flags & flagLobby);
+    EXPECT_TRUE(hears(client, 'T'));
+    client.send(ready(1, true));
+    for (int i = 0; i < kMaxPumps && !game->players[1]->isReady(); ++i) pump();
+  }
+  expectInvariants();
+}
+
+}  // namespace
+}  // namespace skicoretest
