@@ -94,6 +94,9 @@ void SlopeWarden::takeCharge(unsigned index) {
 // The host takes a client's time only against its own sight of the crossing;
 // after a refusal the host's own timing stands.
 bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
+  // After a race an honest peer repeats its time until the way back to the
+  // lobby reaches it: those count for nothing, and say nothing.
+  if (!isPlaying() && (flags & flagNetworkRace)) return false;
   if (!isPlaying() || (flags & flagCountdown)) {
     if (showsPeerLine("refused M outside a race", std::clog))
       std::clog << "refused M for player " << index << ": no race is running\n";

@@ -218,6 +218,26 @@ TEST_F(ResultsTest, AFinishTimeOutsideARaceCountsForNothing) {
   EXPECT_EQ(game->downhillRecord.holder, "Niemand");
 }
 
+// A client repeats its time every frame until the host's way back to the
+// lobby reaches it: in the lobby those repeats count for nothing and leave
+// no line, after every honest race.
+TEST_F(ResultsTest, TheTimesClientsRepeatAfterTheRaceSayNothingInTheLobby) {
+  hostRacing();
+  crossHere(2);
+  feed(finishTime(2, game->results[2]), 0);
+  const double time = game->results[2];
+  {
+    testsupport::CapturedStreams quiet;
+    game->resetToMenu();
+  }
+  log.clear();
+  feed(finishTime(2, time), 0);
+  feed(finishTime(3, 49.5), 1);
+  EXPECT_EQ(log.find("refused M"), std::string::npos) << log;
+  EXPECT_EQ(game->results[2], 0.0);
+  EXPECT_EQ(game->results[3], 0.0);
+}
+
 // A client lost after the host timed its racer: the host is in charge of the
 // stand-in, its timing counts and goes out as the stand-in's time.
 TEST_F(ResultsTest, TheHostsTimingOfALostClientCountsForItsStandIn) {
