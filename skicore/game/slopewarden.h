@@ -169,7 +169,7 @@ class SlopeWarden : public NetworkOwner {
   void resetToSinglePlayer();
   // True when someone was removed or sent away; player 0 never is.
   bool kickPlayer(unsigned index);
-  // Computer racers count as ready.
+  // Computer racers, and clients that left the race, count as ready.
   bool allPlayersReady() const;
   // After the player at removedIndex has left the lists: tells everyone the
   // new numbers.
@@ -316,9 +316,10 @@ class SlopeWarden : public NetworkOwner {
   // Membership and messages (slopewarden_membership.cpp, slopewarden_messages.cpp).
   void turnAwayConnection();
   void replaceByStandIn(unsigned index);
-  // Host: a client ready again during the race, its racer not yet timed by
-  // it, has gone back to its lobby.
-  void takeChargeOfLeaver(unsigned index);
+  // Host: a client that withdrew its readiness during the race, or is ready
+  // again after the countdown with its racer not yet timed by it, has gone
+  // back to its lobby.
+  void takeChargeOfLeaver(unsigned index, bool isReady);
   void returnToSinglePlay();
   std::unique_ptr<Packet> playerInfoPacket(unsigned index) const;
   bool acceptsFromClient(char letter, int32_t n, unsigned connection) const;

@@ -140,7 +140,7 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
       return true;
     case 'P':
       p.setReady(m.isReady);
-      if (m.isReady) takeChargeOfLeaver(index);
+      takeChargeOfLeaver(index, m.isReady);
       return true;
     case 'Q': showNetworkError(m.value); return true;
     case 'R':

@@ -50,7 +50,10 @@ constexpr int32_t kCrossingWaitMs = 5000;
 bool SlopeWarden::isInChargeOf(unsigned index) const {
   if (index >= players.size()) return false;
   const Player& racer = *players[index];
-  return racer.getPlayerType() != PlayerType::Remote || static_cast<const RemotePlayer&>(racer).hasLeftRace();
+  if (racer.getPlayerType() != PlayerType::Remote) return true;
+  // A time its client sent before it left is judged first, as if it had stayed.
+  const auto& remote = static_cast<const RemotePlayer&>(racer);
+  return remote.hasLeftRace() && !remote.finishClaim;
 }
 
 bool SlopeWarden::isResultFinal(unsigned index) const {

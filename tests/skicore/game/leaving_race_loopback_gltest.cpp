@@ -63,5 +63,28 @@ TEST_F(LeavingRaceTest, TheHostsEscTakesItsClientsBackToTheLobby) {
   expectInvariants();
 }
 
+// A client that leaves its host's race with Esc, in the countdown or after
+// it, tells its host at once: it withdraws its readiness, and it is in its
+// lobby.
+TEST_F(LeavingRaceTest, AClientLeavingTheRaceWithEscTellsItsHostAtOnce) {
+  for (bool isCountdown : {true, false}) {
+    SCOPED_TRACE(isCountdown ? "in the countdown" : "after the countdown");
+    FakePeer server = serveAClient();
+    ASSERT_TRUE(server.isConnected());
+    ASSERT_TRUE(welcomeToDownhillLobby(server));
+    server.lettersUntilQuiet(pumper(), 5);
+    startHostsRace(server);
+    ASSERT_TRUE(game->flags & flagCountdown);
+    if (!isCountdown) {
+      frame(5000);
+      ASSERT_FALSE(game->flags & flagCountdown);
+    }
+    pressEscape();
+    EXPECT_TRUE(game->flags & flagLobby);
+    EXPECT_EQ(server.expect('P', pumper(), kMaxPumps), ready(1, false));
+    manager.reset();
+  }
+}
+
 }  // namespace
 }  // namespace skicoretest

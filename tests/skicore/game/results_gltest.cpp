@@ -292,6 +292,51 @@ TEST_F(ResultsTest, TheHostTakesChargeOfARacerWhoseClientLeftTheRace) {
   EXPECT_EQ(finishTimesSent(1), std::vector<Bytes>{finishTime(2, game->results[2])});
 }
 
+// A client that leaves the race with Esc withdraws its readiness at once,
+// within the countdown too: the host takes charge of its racer and times it
+// for everyone, and the host's Enter after the race no longer waits for it.
+// A time the client's machine gave before it left stays the racer's time.
+TEST_F(ResultsTest, AClientThatWithdrawsItsReadinessDuringTheRaceHasLeftIt) {
+  const struct {
+    const char* what;
+    bool isCountdown;
+    bool hasOwnersTime;
+  } cases[] = {
+      {"during the race", false, false},
+      {"during the countdown", true, false},
+      {"after its own finish", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    hostRacing();
+    if (c.hasOwnersTime) {
+      feed(finishTime(2, 49.5), 0);
+      crossHere(2);
+      ASSERT_EQ(game->results[2], 49.5);
+    }
+    if (c.isCountdown) game->flags |= flagCountdown;
+    feed(ready(2, false), 0);
+    game->flags &= ~static_cast<uint32_t>(flagCountdown);
+    EXPECT_NE(log.find("took charge of player 2, whose client left the race"), std::string::npos);
+    EXPECT_TRUE(game->isInChargeOf(2));
+    if (!c.hasOwnersTime) crossHere(2);
+    EXPECT_EQ(game->downhillRecord.holder, "A");
+    EXPECT_EQ(game->results[2], c.hasOwnersTime ? 49.5 : game->results[2]);
+
+    crossHere(0);
+    game->players[3]->setReady(true);
+    EXPECT_FALSE(game->players[2]->isReady());
+    EXPECT_TRUE(game->allPlayersReady());
+    {
+      testsupport::CapturedStreams quiet;
+      game->handleKey('\r', 0, false);
+    }
+    EXPECT_TRUE(game->flags & flagLobby) << "the host's Enter went back to the lobby";
+    EXPECT_FALSE(game->isInChargeOf(2));
+  }
+}
+
 // Nothing a host says about a client's own racer changes it, and the
 // client's file keeps its own settings.
 TEST_F(ResultsTest, AClientIgnoresWhatItsHostSaysAboutItsOwnRacer) {
