@@ -252,6 +252,10 @@ class SlopeWarden : public NetworkOwner {
   std::vector<int32_t> startClocks;
   std::vector<double> results;  // seconds; 0 while not finished
   std::vector<ResultOrigin> resultOrigins;
+  // A client that left its host's race with Esc: until its host returns to
+  // the lobby, it still takes the race's finish times, its own racer's too,
+  // which its host times now.
+  bool hasLeftRunningRace = false;
   // The racer of this race, in the host's numbering, whose time is the
   // downhill record; -1 while the record is older than the race.
   int32_t downhillRecordRacer = -1;
@@ -353,6 +357,8 @@ class SlopeWarden : public NetworkOwner {
   // False when it reached a racer that is not remote.
   bool removeRemotePlayers(int32_t count);
   void deleteCourse();
+  // Every racer standing at the summit, as a race expects them.
+  void standRacersAtSummit();
 
   void waitForNextFrame();
   void tickRace();

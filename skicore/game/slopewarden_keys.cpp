@@ -167,6 +167,7 @@ void SlopeWarden::leaveRace() {
   if (!isClient) return;
   players[0]->setReady(false);
   sendReady(0);
+  hasLeftRunningRace = true;
 }
 
 // Esc in the menu always leaves a network game and forgets the discipline.

@@ -201,6 +201,7 @@ void SlopeWarden::resetToSinglePlayer() {
   stylePoints.clear();
   stylePoints.push_back(std::make_unique<StylePoints>());
   viewedPlayer = 0;
+  hasLeftRunningRace = false;
 }
 
 // A remote player leaves through its connection: once the farewell has gone

@@ -99,8 +99,9 @@ void SlopeWarden::takeCharge(unsigned index) {
 bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
   // After a race an honest peer repeats its time until the way back to the
   // lobby reaches it: those count for nothing, and say nothing.
-  if (!isPlaying() && (flags & flagNetworkRace)) return false;
-  if (!isPlaying() || (flags & flagCountdown)) {
+  const bool isRaceRunning = isPlaying() || hasLeftRunningRace;
+  if (!isRaceRunning && (flags & flagNetworkRace)) return false;
+  if (!isRaceRunning || (flags & flagCountdown)) {
     if (showsPeerLine("refused M outside a race", std::clog))
       std::clog << "refused M for player " << index << ": no race is running\n";
     return false;

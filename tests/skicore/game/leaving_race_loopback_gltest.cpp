@@ -86,5 +86,41 @@ TEST_F(LeavingRaceTest, AClientLeavingTheRaceWithEscTellsItsHostAtOnce) {
   }
 }
 
+// A client that left the race with Esc still takes its host's finish times
+// of that race in its lobby, its own racer's too, which the host times now:
+// its file ends with the record every other machine saves. Once its host is
+// back in the lobby the race is over here too, and its racers stand at the
+// summit for the next.
+TEST_F(LeavingRaceTest, AClientThatLeftTheRaceTakesItsTimesUntilItsHostIsBackInTheLobby) {
+  FakePeer server = serveAClient();
+  ASSERT_TRUE(server.isConnected());
+  ASSERT_TRUE(welcomeToDownhillLobby(server));
+  server.lettersUntilQuiet(pumper(), 5);
+  startHostsRace(server);
+  frame(5000);
+  pressEscape();
+  ASSERT_TRUE(game->flags & flagLobby);
+
+  server.send(position(0, Vector3(5.0f, -40.0f, 5.0f)));
+  server.send(finishTime(1, 52.5));
+  server.send(finishTime(0, 53.0));
+  for (int i = 0; i < kMaxPumps && game->results[1] == 0.0; ++i) pump();
+  EXPECT_EQ(game->results[0], 52.5);
+  EXPECT_EQ(game->results[1], 53.0);
+  EXPECT_EQ(game->players[1]->getPosition(), Vector3(5.0f, -40.0f, 5.0f));
+  const std::string self = game->players[0]->getName();
+  EXPECT_EQ(game->downhillRecord.holder, self);
+  expectSavedRecord(52.5, self);
+
+  server.send(backToLobby());
+  server.send(finishTime(0, 20.0));
+  server.send(keepAlive(0));
+  pumpFrames(5, 16);
+  EXPECT_EQ(game->results[1], 53.0);
+  expectSavedRecord(52.5, self);
+  EXPECT_EQ(game->players[1]->getPosition(), Vector3());
+  expectInvariants();
+}
+
 }  // namespace
 }  // namespace skicoretest
