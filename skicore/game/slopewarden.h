@@ -94,6 +94,9 @@ class SlopeWarden : public NetworkOwner {
   // The host is in charge of its own racer, the computer racers and a racer
   // whose client has left the race; a client of its own racer.
   bool isInChargeOf(unsigned index) const;
+  // Host: a racer it drives in a client's place, the "(name)" stand-in of a
+  // lost client or the racer of a client that left the race.
+  bool drivesInPlaceOfClient(unsigned index) const;
   // Its result is this machine's own or the time its owner sent.
   bool isResultFinal(unsigned index) const;
   // Seconds since the racer's start clock.

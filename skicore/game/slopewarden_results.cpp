@@ -20,6 +20,7 @@
 #include "skicore/racers/player.h"
 #include "skicore/racers/remoteplayer.h"
 #include "skicore/game/makepacket.h"
+#include "skicore/game/menureturn.h"
 #include "skicore/game/peermessage.h"
 #include "skicore/game/racerules.h"
 
@@ -54,6 +55,13 @@ bool SlopeWarden::isInChargeOf(unsigned index) const {
   // A time its client sent before it left is judged first, as if it had stayed.
   const auto& remote = static_cast<const RemotePlayer&>(racer);
   return remote.hasLeftRace() && !remote.finishClaim;
+}
+
+bool SlopeWarden::drivesInPlaceOfClient(unsigned index) const {
+  if (!isNetworkServer() || index >= players.size()) return false;
+  const Player& racer = *players[index];
+  if (racer.getPlayerType() == PlayerType::Bot) return menureturn::isStandInName(racer.getName());
+  return racer.getPlayerType() == PlayerType::Remote && static_cast<const RemotePlayer&>(racer).hasLeftRace();
 }
 
 bool SlopeWarden::isResultFinal(unsigned index) const {

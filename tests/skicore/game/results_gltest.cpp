@@ -249,6 +249,28 @@ TEST_F(ResultsTest, TheHostsTimingOfALostClientCountsForItsStandIn) {
   EXPECT_NEAR(game->downhillRecord.value, 50.02, 1e-9);
 }
 
+// A racer the host drives in a client's place, the stand-in of a lost client
+// or the racer of one that left the race, has its time sent as soon as the
+// host has it, before the host's own racer has finished: machines that leave
+// the race later hear it too.
+TEST_F(ResultsTest, TheTimeOfARacerDrivenInAClientsPlaceGoesOutAtOnce) {
+  for (bool isLost : {true, false}) {
+    SCOPED_TRACE(isLost ? "a lost client's stand-in" : "the racer of a client that left");
+    hostRacing();
+    if (isLost) {
+      lose(0);
+    } else {
+      feed(ready(2, false), 0);
+    }
+    const unsigned toB = game->connections.indexOf(3);
+    crossHere(2);
+    ASSERT_FALSE(game->flags & flagFinished);
+    finishTimesSent(toB);
+    game->sendPlayerStates(0.02f);
+    EXPECT_EQ(finishTimesSent(toB), std::vector<Bytes>{finishTime(2, game->results[2])});
+  }
+}
+
 // Ready again during the race with no time of its own, client A has left it
 // for its lobby: the host's timing of A's racer is final and goes out at once.
 // Readiness still on its way from the lobby when the race started, and the
