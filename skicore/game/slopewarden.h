@@ -203,6 +203,8 @@ class SlopeWarden : public NetworkOwner {
   void sendJump(unsigned index);
   void sendRaceStart();
   void sendAddPlayers(int32_t count);
+  // Host, with every change of the lobby its clients hear of.
+  void withdrawClientsReadiness();
   void sendBackToLobby();
   // A client's number, or ConnectionTable::kBroadcast for every connection.
   void sendTimeOfDay(int32_t destination);

@@ -56,6 +56,7 @@ bool SlopeWarden::createPlayer() {
       // Only remote players have a connection: the host and the bots get nothing.
       connections.enqueue(i, makePacket<AddPlayersPacket>(0, 1));
     }
+    withdrawClientsReadiness();
     return true;
   }
   // A client has exactly one connection, the one to its host.
@@ -247,6 +248,7 @@ void SlopeWarden::renumberPlayers(unsigned removedIndex) {
     sendReady(k);
   }
   connections.enqueue(kEveryone, makePacket<RemovePlayersPacket>(0, 1));
+  withdrawClientsReadiness();
   sendPlayerInfo(0);
 }
 
