@@ -101,6 +101,12 @@ TEST_F(LeavingRaceTest, AClientThatLeftTheRaceTakesItsTimesUntilItsHostIsBackInT
   pressEscape();
   ASSERT_TRUE(game->flags & flagLobby);
 
+  // The times come once the race has run that long, on this clock too, and
+  // the host keeps the link alive meanwhile.
+  for (int second = 0; second < 50; ++second) {
+    server.send(keepAlive(0));
+    pumpFrames(1, 1000);
+  }
   server.send(position(0, Vector3(5.0f, -40.0f, 5.0f)));
   server.send(finishTime(1, 52.5));
   server.send(finishTime(0, 53.0));
@@ -118,6 +124,7 @@ TEST_F(LeavingRaceTest, AClientThatLeftTheRaceTakesItsTimesUntilItsHostIsBackInT
   pumpFrames(5, 16);
   EXPECT_EQ(game->results[1], 53.0);
   expectSavedRecord(52.5, self);
+  ASSERT_GT(game->players.size(), 1u) << "the link was lost";
   EXPECT_EQ(game->players[1]->getPosition(), Vector3());
   expectInvariants();
 }

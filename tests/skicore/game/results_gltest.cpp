@@ -382,6 +382,7 @@ TEST_F(ResultsTest, AClientThatWithdrawsItsReadinessDuringTheRaceHasLeftIt) {
     hostRacing();
     if (c.hasOwnersTime) {
       feed(finishTime(2, 49.5), 0);
+      reportAtFinish(2, 0);
       crossHere(2);
       ASSERT_EQ(game->results[2], 49.5);
     }
