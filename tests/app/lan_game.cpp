@@ -4,7 +4,8 @@
 // screen asks. The host adds a computer racer and starts a downhill race
 // once its start has asked the clients to get ready and they have; every
 // machine builds the same obstacles, reaches the finish, lists the same
-// players and times and saves the same downhill record. After the race each
+// players and times and saves the same downhill record, though one client's
+// machine hangs for six seconds of that race. After the race each
 // client is asked for its Enter and the host waits for all of them before it
 // goes back to the lobby. In a second race a client leaves with Esc for its
 // lobby and never chooses "Bereit"; its racer slides on, and the others list
@@ -348,6 +349,15 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
     for (const std::string& line : startReports[i]) EXPECT_EQ(line, hostPlaces[nameOf(line)]) << guests[i - 1]->name;
   }
 
+  // The first client's machine hangs for six seconds of the race, as a
+  // stalled link does, and comes back well within the host's time-out: its
+  // racer's time is still its own.
+  ASSERT_TRUE(waitFor(first, first.name + " was restarted.", kStepTimeout, raceStart[1]));
+  pump(milliseconds(5000));
+  first.game.pause();
+  pump(milliseconds(6000));
+  first.game.resume();
+
   // Each machine's own racer crosses the finish; the result lists name the
   // same four with the same times.
   for (size_t i = 0; i < machines.size(); ++i) waitForOwnFinish(*machines[i], raceStart[i]);
@@ -355,6 +365,7 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
   const std::vector<std::vector<std::string>> finalReports = playerReports({&host, &first, &second});
   for (size_t i = 1; i < finalReports.size(); ++i) EXPECT_EQ(namesIn(finalReports[i]), namesIn(finalReports[0]));
   EXPECT_EQ(namesIn(finalReports[0]).size(), 4u);
+  EXPECT_EQ(host.game.output().find("refused M", raceStart[0]), std::string::npos) << host.game.output();
   expectTheHostsResults(host, guests, "first_race");
   if (HasFatalFailure()) return;
   backToLobbyAfterEveryEnter(host, guests, guests, "first_race");
