@@ -50,7 +50,7 @@ void KeyState::onKeyboard(int key, int modifiers, KeySink& sink) {
   keyModifiers_[k] = modifiers;
   if (sink.isPlaying()) {
     keyTapped_[k] = true;
-  } else {
+  } else if (!keyHeldFromRace_[k]) {
     sink.handleKey(k, modifiers, false);
   }
 }
@@ -78,7 +78,7 @@ void KeyState::onSpecial(int key, int modifiers, KeySink& sink) {
   specialModifiers_[key] = modifiers;
   if (sink.isPlaying()) {
     specialTapped_[key] = true;
-  } else {
+  } else if (!specialHeldFromRace_[key]) {
     sink.handleKey(key, modifiers, true);
   }
 }
@@ -91,6 +91,7 @@ void KeyState::onSpecialUp(int key) {
 // The race is checked before every key, not once per frame: when a held Esc
 // returns to the menu, the keys after it must not reach the menu as presses.
 void KeyState::repeatHeld(KeySink& sink) {
+  const bool wasPlaying = wasPlaying_ || sink.isPlaying();
   for (int i = 0; i < 256; ++i) {
     if ((keyDown_[i] == 1 || keyTapped_[i]) && sink.isPlaying()) sink.handleKey(i, keyModifiers_[i], false);
   }
@@ -101,6 +102,15 @@ void KeyState::repeatHeld(KeySink& sink) {
   }
   keyTapped_.fill(false);
   specialTapped_.fill(false);
+
+  // The menu that the race ended in shows why (a lost connection, say): a
+  // race key still held must not move its selection and clear that.
+  const bool isPlaying = sink.isPlaying();
+  for (int i = 0; i < 256; ++i) {
+    keyHeldFromRace_[i] = !isPlaying && (wasPlaying || keyHeldFromRace_[i]) && keyDown_[i] == 1;
+    specialHeldFromRace_[i] = !isPlaying && (wasPlaying || specialHeldFromRace_[i]) && specialDown_[i] == 1;
+  }
+  wasPlaying_ = isPlaying;
 }
 
 }  // namespace shell

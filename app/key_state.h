@@ -38,6 +38,8 @@ class KeyState {
 
   // Once a frame. While a race is shown: held or tapped normal keys in
   // ascending order, then held or tapped special keys. Forgets the taps.
+  // A key still held as the race ends reaches the menu only once it has been
+  // let go: the display repeats a held key as presses.
   void repeatHeld(KeySink& sink);
 
  private:
@@ -50,6 +52,11 @@ class KeyState {
   // reached the game already.
   std::array<bool, 256> keyTapped_{};
   std::array<bool, 256> specialTapped_{};
+  // Held since the race ended; a repeat lets go and presses again between
+  // two frames, so only a release seen at a frame ends it.
+  std::array<bool, 256> keyHeldFromRace_{};
+  std::array<bool, 256> specialHeldFromRace_{};
+  bool wasPlaying_ = false;
 };
 
 }  // namespace shell

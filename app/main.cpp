@@ -5,6 +5,7 @@
 
 #include <GL/freeglut.h>
 
+#include <cstdlib>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -12,6 +13,13 @@ int main(int argc, char** argv) {
   // streams: flushed after every write it keeps the order the game writes in,
   // and a pipe or a file gets each line as it is written, not at the exit.
   std::cout << std::unitbuf;
+  // Mesa's software renderer (llvmpipe, 22.3) frees the fence of a finished
+  // part of a frame after a check made without its lock, while the renderer
+  // thread that signalled it may still be letting go of it: on a loaded
+  // machine that write into freed memory broke the heap of LAN games. Without
+  // renderer threads nobody races, for a few milliseconds more a frame. A
+  // player's own setting stays.
+  setenv("LP_NUM_THREADS", "0", 0);
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
   glutInitWindowPosition(350, 50);

@@ -126,15 +126,7 @@ void SlopeWarden::resetToMenu() {
     rootMenu.reset();
   }
 
-  // Restarting before stopping leaves every racer standing, its airHeading
-  // equal to its heading.
-  for (auto& player : players) {
-    player->setPosition(Vector3());
-    player->setHeading(kStartHeading);
-    player->setRotation(Vector3());
-    player->restart(0.0f);
-    player->stop(0.0f);
-  }
+  standRacersAtSummit();
 
   if (isNetworkServer()) {
     // Each client confirms the next race anew, and races it itself again.
@@ -157,6 +149,18 @@ void SlopeWarden::resetToMenu() {
     rootMenu.open();
   } else if (lobby) {
     lobby->open();
+  }
+}
+
+// Restarting before stopping leaves every racer standing, its airHeading
+// equal to its heading.
+void SlopeWarden::standRacersAtSummit() {
+  for (auto& player : players) {
+    player->setPosition(Vector3());
+    player->setHeading(kStartHeading);
+    player->setRotation(Vector3());
+    player->restart(0.0f);
+    player->stop(0.0f);
   }
 }
 

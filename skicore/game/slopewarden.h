@@ -91,6 +91,9 @@ class SlopeWarden : public NetworkOwner {
   // The host is in charge of its own racer, the computer racers and a racer
   // whose client has left the race; a client of its own racer.
   bool isInChargeOf(unsigned index) const;
+  // Host: a racer it drives in a client's place, the "(name)" stand-in of a
+  // lost client or the racer of a client that left the race.
+  bool drivesInPlaceOfClient(unsigned index) const;
   // Its result is this machine's own or the time its owner sent.
   bool isResultFinal(unsigned index) const;
   // Seconds since the racer's start clock.
@@ -129,6 +132,8 @@ class SlopeWarden : public NetworkOwner {
   void dropTextEntry();
   // Esc in the menu: back one level, out of any network game.
   void leaveMenuLevel();
+  // Esc in a race: back to the menu, in a network game to the lobby.
+  void leaveRace();
   void printPlayerReport() const;
 
   // Menus (slopewarden_menus.cpp, the text entries in slopewarden_textentry.cpp).
@@ -165,7 +170,7 @@ class SlopeWarden : public NetworkOwner {
   void resetToSinglePlayer();
   // True when someone was removed or sent away; player 0 never is.
   bool kickPlayer(unsigned index);
-  // Computer racers count as ready.
+  // Computer racers, and clients that left the race, count as ready.
   bool allPlayersReady() const;
   // After the player at removedIndex has left the lists: tells everyone the
   // new numbers.
@@ -196,6 +201,8 @@ class SlopeWarden : public NetworkOwner {
   void sendJump(unsigned index);
   void sendRaceStart();
   void sendAddPlayers(int32_t count);
+  // Host, with every change of the lobby its clients hear of.
+  void withdrawClientsReadiness();
   void sendBackToLobby();
   // A client's number, or ConnectionTable::kBroadcast for every connection.
   void sendTimeOfDay(int32_t destination);
@@ -253,6 +260,10 @@ class SlopeWarden : public NetworkOwner {
   // the finish depth, all of it at top speed. Honest runs take more than
   // twice as long, since no racer keeps top speed from a standing start.
   double downhillFloorSeconds = 0.0;
+  // A client that left its host's race with Esc: until its host returns to
+  // the lobby, it still takes the race's finish times, its own racer's too,
+  // which its host times now.
+  bool hasLeftRunningRace = false;
   // The racer of this race, in the host's numbering, whose time is the
   // downhill record; -1 while the record is older than the race.
   int32_t downhillRecordRacer = -1;
@@ -322,9 +333,10 @@ class SlopeWarden : public NetworkOwner {
   // Membership and messages (slopewarden_membership.cpp, slopewarden_messages.cpp).
   void turnAwayConnection();
   void replaceByStandIn(unsigned index);
-  // Host: a client ready again during the race, its racer not yet timed by
-  // it, has gone back to its lobby.
-  void takeChargeOfLeaver(unsigned index);
+  // Host: a client that withdrew its readiness during the race, or is ready
+  // again after the countdown with its racer not yet timed by it, has gone
+  // back to its lobby.
+  void takeChargeOfLeaver(unsigned index, bool isReady);
   void returnToSinglePlay();
   std::unique_ptr<Packet> playerInfoPacket(unsigned index) const;
   bool acceptsFromClient(char letter, int32_t n, unsigned connection) const;
@@ -367,6 +379,8 @@ class SlopeWarden : public NetworkOwner {
   // False when it reached a racer that is not remote.
   bool removeRemotePlayers(int32_t count);
   void deleteCourse();
+  // Every racer standing at the summit, as a race expects them.
+  void standRacersAtSummit();
 
   void waitForNextFrame();
   void tickRace();

@@ -126,7 +126,7 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
       if (inMenu) {
         leaveMenuLevel();
       } else {
-        resetToMenu();
+        leaveRace();
       }
       return;
     case '*':
@@ -153,6 +153,20 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
     return;
   }
   printUnknown("unknown key: ", key);
+}
+
+// The host's clients go back to the lobby with it, as after its Enter: a
+// client left in its race would miss the next race's start, while its racer
+// raced on the host without it. A client tells its host at once by
+// withdrawing its readiness, so the host takes charge of its racer.
+void SlopeWarden::leaveRace() {
+  const bool isClient = isNetworkClient();
+  resetToMenu();
+  if (isNetworkServer()) sendBackToLobby();
+  if (!isClient) return;
+  players[0]->setReady(false);
+  sendReady(0);
+  hasLeftRunningRace = true;
 }
 
 // Esc in the menu always leaves a network game and forgets the discipline.

@@ -56,6 +56,7 @@ bool SlopeWarden::createPlayer() {
       // Only remote players have a connection: the host and the bots get nothing.
       connections.enqueue(i, makePacket<AddPlayersPacket>(0, 1));
     }
+    withdrawClientsReadiness();
     return true;
   }
   // A client has exactly one connection, the one to its host.
@@ -128,22 +129,27 @@ void SlopeWarden::replaceByStandIn(unsigned index) {
   sendReady(index);
 }
 
-// An honest client is ready during a race only after its finish, whose time
-// it has sent before (which may still wait for the host's sight of the
-// crossing); ready with no time, it left the race with Esc and waits
-// in its lobby. Its racer slides on, and the host times it for every machine,
-// as it does a stand-in's. Readiness that was still on its way when the race
-// started comes within the countdown, so that counts for nothing here.
-void SlopeWarden::takeChargeOfLeaver(unsigned index) {
-  if (!isNetworkServer() || !isPlaying() || (flags & flagCountdown)) return;
-  if (players[index]->getPlayerType() != PlayerType::Remote) return;
-  const RacerFinish::State state = finishes[index].state();
-  if (state != RacerFinish::State::open && state != RacerFinish::State::sighted) return;
-  finishes[index].leaveRace();
+// A client that leaves the race with Esc for its lobby withdraws its
+// readiness at once, which an honest client does during a race for no other
+// reason: the host withdrew it as the race started, and a withdrawal that
+// answers a change of the lobby went out before the client's next "Bereit".
+// Ready with no time of its own (which may still wait for the host's sight of
+// the crossing) tells the same after the countdown; within it, readiness may
+// still be on its way from the lobby. Its racer slides on, and the host times
+// it for every machine, as it does a stand-in's; the host's Enter no longer
+// waits for it.
+void SlopeWarden::takeChargeOfLeaver(unsigned index, bool isReady) {
+  if (!isNetworkServer() || !isPlaying() || players[index]->getPlayerType() != PlayerType::Remote) return;
+  RacerFinish& finish = finishes[index];
+  if (finish.hasLeftRace()) return;
+  const RacerFinish::State state = finish.state();
+  const bool hasNoTime = state == RacerFinish::State::open || state == RacerFinish::State::sighted;
+  if (isReady && ((flags & flagCountdown) || !hasNoTime)) return;
+  finish.leaveRace();
   std::clog << "took charge of player " << index << ", whose client left the race\n";
   takeCharge(index);
   // Before the way back to the lobby, which may follow in this same frame.
-  if (results[index] != 0.0) sendFinishTime(index);
+  if (results[index] != 0.0 && isResultFinal(index)) sendFinishTime(index);
 }
 
 // A client that lost its host, or any machine that has left the network game.
@@ -196,6 +202,7 @@ void SlopeWarden::resetToSinglePlayer() {
   stylePoints.clear();
   stylePoints.push_back(std::make_unique<StylePoints>());
   viewedPlayer = 0;
+  hasLeftRunningRace = false;
 }
 
 // A remote player leaves through its connection: once the farewell has gone
@@ -241,12 +248,17 @@ void SlopeWarden::renumberPlayers(unsigned removedIndex) {
     sendReady(k);
   }
   connections.enqueue(kEveryone, makePacket<RemovePlayersPacket>(0, 1));
+  withdrawClientsReadiness();
   sendPlayerInfo(0);
 }
 
+// A client that left the race waits in its lobby, like a computer racer.
 bool SlopeWarden::allPlayersReady() const {
-  for (const auto& player : players) {
-    if (!player->isReady() && player->getPlayerType() != PlayerType::Bot) return false;
+  for (unsigned i = 0; i < players.size(); ++i) {
+    const Player& player = *players[i];
+    if (player.isReady() || player.getPlayerType() == PlayerType::Bot) continue;
+    if (player.getPlayerType() == PlayerType::Remote && finishes[i].hasLeftRace()) continue;
+    return false;
   }
   return true;
 }

@@ -69,8 +69,10 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
       std::clog << "ignored " << message.letter << " for player " << n << " from connection " << connection << "\n";
     return;
   }
-  // A client is in charge of its own racer, whatever a host says about it.
-  if (!isServer && n == 0 && isRacerState(message.letter) && !withdrawsReadiness(message)) {
+  // A client is in charge of its own racer, whatever a host says about it,
+  // until it leaves the race.
+  const bool takesOwnTime = message.letter == 'M' && hasLeftRunningRace;
+  if (!isServer && n == 0 && isRacerState(message.letter) && !withdrawsReadiness(message) && !takesOwnTime) {
     if (showsPeerLine("ignored own " + letter, std::clog))
       std::clog << "ignored " << message.letter << " for this machine's own player\n";
     return;
@@ -140,7 +142,7 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
       return true;
     case 'P':
       p.setReady(m.isReady);
-      if (m.isReady) takeChargeOfLeaver(index);
+      takeChargeOfLeaver(index, m.isReady);
       return true;
     case 'Q': showNetworkError(m.value); return true;
     case 'R':
@@ -151,7 +153,13 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
         connections.closeAfterFlush(static_cast<int32_t>(index));
       }
       return true;
-    case 'T': resetToMenu(); return true;
+    case 'T':
+      // A client that left the race waits in its lobby already, where the
+      // race's state messages still moved the racers.
+      if (hasLeftRunningRace && (flags & flagMenu)) standRacersAtSummit();
+      hasLeftRunningRace = false;
+      resetToMenu();
+      return true;
     case 'U':
       if (!players[0]->isReady() && lobby) lobby->setMessage(kGetReadyText);
       return true;

@@ -109,6 +109,7 @@ void SlopeWarden::chooseLobbyEntry(Menu* menu, unsigned index) {
         flags ^= flagNight;
         applyDayNight();
         sendTimeOfDay(kEveryone);
+        withdrawClientsReadiness();
       }
       break;
     default:
@@ -133,6 +134,7 @@ void SlopeWarden::switchNetworkDiscipline() {
   const uint32_t discipline = (flags & flagFreestyle) ? flagDownhill : flagFreestyle;
   flags = (flags & ~kDisciplines) | discipline;
   connections.enqueue(kEveryone, makePacket<GameTypePacket>(0, static_cast<int32_t>(discipline)));
+  withdrawClientsReadiness();
 }
 
 // The selection moves up off the last row before its player goes, so it stays

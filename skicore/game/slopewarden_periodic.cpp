@@ -46,7 +46,11 @@ void SlopeWarden::sendPlayerStates(float dt) {
     if (isDirectionDue) sendDirections(i);
     if (isPositionDue) sendPosition(i);
     if (isStylePointsDue) sendStylePoints(i);
-    if ((flags & flagFinished) && results[i] != 0.0) sendFinishTime(i);
+    if (results[i] == 0.0) continue;
+    // A racer driven in a client's place has left its own machine's race, or
+    // its machine: its time goes out as soon as it is final, so that every
+    // machine still in the race hears it, including any that has left it.
+    if (drivesInPlaceOfClient(i) ? isResultFinal(i) : (flags & flagFinished) != 0) sendFinishTime(i);
   }
 }
 

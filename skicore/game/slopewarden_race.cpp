@@ -67,6 +67,7 @@ void SlopeWarden::startRace() {
   flags &= ~static_cast<uint32_t>(flagMenu | flagFinished | flagLobby);
   flags |= flagCountdown;
   countdown = kCountdownSeconds;
+  hasLeftRunningRace = false;
   viewedPlayer = 0;
 
   if (!(flags & flagNetwork)) {

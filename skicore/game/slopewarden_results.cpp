@@ -25,6 +25,7 @@
 #include "skicore/racers/stylepoints.h"
 #include "skicore/game/linkmargins.h"
 #include "skicore/game/makepacket.h"
+#include "skicore/game/menureturn.h"
 #include "skicore/game/peermessage.h"
 #include "skicore/game/racerules.h"
 
@@ -46,7 +47,16 @@ constexpr int32_t kCrossingWaitMs = 5000;
 bool SlopeWarden::isInChargeOf(unsigned index) const {
   if (index >= players.size()) return false;
   const Player& racer = *players[index];
-  return racer.getPlayerType() != PlayerType::Remote || finishes[index].hasLeftRace();
+  if (racer.getPlayerType() != PlayerType::Remote) return true;
+  // A time its client sent before it left is judged first, as if it had stayed.
+  return finishes[index].hasLeftRace() && !finishes[index].waitingClaim();
+}
+
+bool SlopeWarden::drivesInPlaceOfClient(unsigned index) const {
+  if (!isNetworkServer() || index >= players.size()) return false;
+  const Player& racer = *players[index];
+  if (racer.getPlayerType() == PlayerType::Bot) return menureturn::isStandInName(racer.getName());
+  return racer.getPlayerType() == PlayerType::Remote && finishes[index].hasLeftRace();
 }
 
 bool SlopeWarden::isResultFinal(unsigned index) const {
@@ -90,7 +100,11 @@ void SlopeWarden::takeCharge(unsigned index) {
 // The host takes a client's time only against the positions it reported;
 // after a refusal the host's own timing stands.
 bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
-  if (!isPlaying() || (flags & flagCountdown)) {
+  // After a race an honest peer repeats its time until the way back to the
+  // lobby reaches it: those count for nothing, and say nothing.
+  const bool isRaceRunning = isPlaying() || hasLeftRunningRace;
+  if (!isRaceRunning && (flags & flagNetworkRace)) return false;
+  if (!isRaceRunning || (flags & flagCountdown)) {
     if (showsPeerLine("refused M outside a race", std::clog))
       std::clog << "refused M for player " << index << ": no race is running\n";
     return false;

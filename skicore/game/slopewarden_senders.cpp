@@ -44,6 +44,16 @@ void SlopeWarden::sendRaceStart() {
 
 void SlopeWarden::sendAddPlayers(int32_t count) {
   connections.enqueue(kEveryone, makePacket<AddPlayersPacket>(0, count));
+  withdrawClientsReadiness();
+}
+
+// Every client that knows its number answers a change of the lobby by
+// withdrawing its readiness. The host takes that at once: it never starts a
+// race while such an answer is on its way, where it would read as the
+// client leaving the race.
+void SlopeWarden::withdrawClientsReadiness() {
+  for (auto& player : players)
+    if (player->getPlayerType() == PlayerType::Remote) player->setReady(false);
 }
 
 void SlopeWarden::sendBackToLobby() { connections.enqueue(kEveryone, makePacket<BackToLobbyPacket>(0)); }

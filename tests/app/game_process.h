@@ -41,6 +41,7 @@ class GameProcess {
   GameProcess& operator=(const GameProcess&) = delete;
 
   bool isStarted() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   const std::string& output() const { return output_; }
 
   // Reads standard output until it contains text at or after position from,

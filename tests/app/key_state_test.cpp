@@ -244,4 +244,54 @@ TEST(KeyState, KeysAfterAReturnToTheMenuWaitForTheRace) {
   EXPECT_EQ(sink.take(), Calls{"key 27 mods 0"});
 }
 
+// The display repeats a held key: it lets it go and presses it again, both
+// between two frames. A key held as the race ends, whether the race ended
+// over the network or through the key itself, reaches the menu only once it
+// has been let go at a frame; a press after that counts.
+TEST(KeyState, AKeyHeldAsTheRaceEndsReachesTheMenuOnlyAfterItWasLetGo) {
+  const struct {
+    const char* what;
+    Kind kind;
+    int key;
+    bool endsTheRace;
+    std::string handled;
+  } cases[] = {
+      {"Up, the connection lost", Kind::Special, GLUT_KEY_UP, false, "special 101 mods 0"},
+      {"Esc, which ended the race", Kind::Normal, 27, true, "key 27 mods 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyState keys(isTypedBySameKey);
+    RecordingSink sink;
+    sink.playing = true;
+    if (c.endsTheRace) sink.menuKey = c.key;
+    auto letGo = [&] {
+      if (c.kind == Kind::Normal) {
+        keys.onKeyboardUp(c.key);
+      } else {
+        keys.onSpecialUp(c.key);
+      }
+    };
+    const Press held{c.kind, c.key, 0};
+    press(keys, held, sink);
+    keys.repeatHeld(sink);
+    EXPECT_EQ(sink.take(), Calls{c.handled});
+    if (!c.endsTheRace) {
+      sink.playing = false;
+      keys.repeatHeld(sink);
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+      letGo();
+      press(keys, held, sink);
+      keys.repeatHeld(sink);
+    }
+    press(keys, held, sink);  // a repeat that does not let go first
+    EXPECT_TRUE(sink.take().empty());
+    letGo();
+    keys.repeatHeld(sink);
+    press(keys, held, sink);
+    EXPECT_EQ(sink.take(), Calls{c.handled});
+  }
+}
+
 }  // namespace

@@ -4,10 +4,14 @@
 // screen asks. The host adds a computer racer and starts a downhill race
 // once its start has asked the clients to get ready and they have; every
 // machine builds the same obstacles, reaches the finish, lists the same
-// players and times and saves the same downhill record. After the race each
+// players and times and saves the same downhill record, though one client's
+// machine hangs for six seconds of that race. After the race each
 // client is asked for its Enter and the host waits for all of them before it
 // goes back to the lobby. In a second race a client leaves with Esc for its
-// lobby; its racer slides on, and the others list the same time for it. In a
+// lobby and never chooses "Bereit"; its racer slides on, and the others list
+// the same time for it. The host's Enter waits only for the client still in
+// the race; the host leaves its result screen with Esc instead, which takes
+// everyone back to the lobby, and all three save the same record. In a
 // third race a client is killed and the host's computer racer "(name)" races
 // on in its place; then the host is killed and the remaining client is back
 // in its menu with "Verbindung verloren!".
@@ -167,9 +171,10 @@ class LanGame : public ::testing::Test, protected apptest::LanPlayers {
 
   // After the finish: every client that raced is asked for its Enter and not
   // ready until it gives it, and the host waits until the last of them has;
-  // then the host goes back to the lobby with everyone.
+  // then the host goes back to the lobby with everyone, by its key.
   void backToLobbyAfterEveryEnter(Machine& host, const std::vector<Machine*>& racing,
-                                  const std::vector<Machine*>& everyone, const std::string& race) {
+                                  const std::vector<Machine*>& everyone, const std::string& race,
+                                  unsigned long hostKey = XK_Return) {
     EXPECT_TRUE(showsPrompt(host, Prompt::waitForOthers, race + "_host_waits"));
     for (size_t i = 0; i < racing.size(); ++i) {
       Machine& guest = *racing[i];
@@ -183,7 +188,7 @@ class LanGame : public ::testing::Test, protected apptest::LanPlayers {
     EXPECT_TRUE(showsPrompt(host, Prompt::pressEnter, race + "_host_asked"));
     std::vector<size_t> from;
     for (Machine* guest : everyone) from.push_back(guest->game.output().size());
-    type(host, {XK_Return}, kRaceKeyHold);
+    type(host, {hostKey}, kRaceKeyHold);
     for (size_t i = 0; i < everyone.size(); ++i)
       EXPECT_TRUE(waitFor(*everyone[i], "prot: T", kStepTimeout, from[i])) << everyone[i]->name;
   }
@@ -344,6 +349,15 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
     for (const std::string& line : startReports[i]) EXPECT_EQ(line, hostPlaces[nameOf(line)]) << guests[i - 1]->name;
   }
 
+  // The first client's machine hangs for six seconds of the race, as a
+  // stalled link does, and comes back well within the host's time-out: its
+  // racer's time is still its own.
+  ASSERT_TRUE(waitFor(first, first.name + " was restarted.", kStepTimeout, raceStart[1]));
+  pump(milliseconds(5000));
+  first.game.pause();
+  pump(milliseconds(6000));
+  first.game.resume();
+
   // Each machine's own racer crosses the finish; the result lists name the
   // same four with the same times.
   for (size_t i = 0; i < machines.size(); ++i) waitForOwnFinish(*machines[i], raceStart[i]);
@@ -351,6 +365,7 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
   const std::vector<std::vector<std::string>> finalReports = playerReports({&host, &first, &second});
   for (size_t i = 1; i < finalReports.size(); ++i) EXPECT_EQ(namesIn(finalReports[i]), namesIn(finalReports[0]));
   EXPECT_EQ(namesIn(finalReports[0]).size(), 4u);
+  EXPECT_EQ(host.game.output().find("refused M", raceStart[0]), std::string::npos) << host.game.output();
   expectTheHostsResults(host, guests, "first_race");
   if (HasFatalFailure()) return;
   backToLobbyAfterEveryEnter(host, guests, guests, "first_race");
@@ -361,9 +376,11 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
   EXPECT_NE(record, "");
   for (Machine* guest : guests) EXPECT_EQ(downhillRecordLine(*guest), record) << guest->name;
 
-  // A second race, which the second client leaves with Esc for its lobby,
-  // where it says it is ready. Its racer slides on; the host times it for
-  // everyone.
+  // A second race, which the second client leaves with Esc for its lobby and
+  // stays there without "Bereit". The host takes charge of its racer at once:
+  // the racer slides on, and the host times it for everyone, the leaver too.
+  // The host's Enter waits for the first client alone; the host leaves with
+  // Esc instead, and everyone is back in the lobby.
   raceStart = outputSizes();
   ASSERT_TRUE(startRaceFromLobby(host, guests)) << host.game.output().substr(raceStart[0]);
   ASSERT_TRUE(waitFor(second, second.name + " was restarted.", kStepTimeout, raceStart[2]));
@@ -371,7 +388,6 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
   const size_t left = second.game.output().size();
   type(second, {XK_Escape}, kRaceKeyHold);
   ASSERT_TRUE(waitFor(second, second.name + " has stopped.", kStepTimeout, left));
-  type(second, {XK_Return});
   // The second client joined second, before the computer racer: number 2.
   ASSERT_TRUE(waitFor(host, "took charge of player 2", kStepTimeout, raceStart[0])) << host.game.output();
   waitForOwnFinish(host, raceStart[0]);
@@ -379,8 +395,9 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
   if (HasFatalFailure()) return;
   expectTheHostsResults(host, {&first}, "second_race");
   if (HasFatalFailure()) return;
-  backToLobbyAfterEveryEnter(host, {&first}, guests, "second_race");
+  backToLobbyAfterEveryEnter(host, {&first}, guests, "second_race", XK_Escape);
   EXPECT_EQ(downhillRecordLine(first), downhillRecordLine(host));
+  EXPECT_EQ(downhillRecordLine(second), downhillRecordLine(host));
 
   // A third race.
   const size_t thirdRace = host.game.output().size();

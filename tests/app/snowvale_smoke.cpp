@@ -17,6 +17,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,7 +63,21 @@ bool showsMenuBackground(const std::vector<uint8_t>& picture) {
   return showsMountain && blackInText > 20;
 }
 
+// Mesa's software renderer names its threads "llvmpipe-<n>".
+int countRendererThreads(pid_t pid) {
+  int count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.rfind("llvmpipe", 0) == 0) ++count;
+  }
+  return count;
+}
+
 TEST(Snowvale, ShowsTheMenuOverTheMountainAndQuitsThroughSaveWhenTheWindowCloses) {
+  // The game's own choice of renderer threads, not one of whoever runs the test.
+  unsetenv("LP_NUM_THREADS");
   RunDirectory run(SNOWVALE_NAMELIST, SNOWVALE_TEXTURE_DIR);
   testsupport::TemporaryHome home;
   GameProcess game(SNOWVALE_BINARY, run.bin());
@@ -97,6 +113,8 @@ TEST(Snowvale, ShowsTheMenuOverTheMountainAndQuitsThroughSaveWhenTheWindowCloses
   std::cout << "picture: " << testsupport::saveArtefactPng("snowvale_start", kWindowWidth, kWindowHeight, picture)
             << "\n";
   EXPECT_TRUE(isMenuShown) << "no mountain under a day or night sky, or no FPS text";
+  // Its threads freed fences under the game's feet.
+  EXPECT_EQ(countRendererThreads(game.pid()), 0) << "the software renderer draws beside the game's thread";
 
   x.requestClose(window);
   const int status = game.waitForExit(kStepTimeout);

@@ -265,6 +265,26 @@ TEST_F(ResultsTest, AFinishTimeOutsideARaceCountsForNothing) {
   EXPECT_EQ(game->downhillRecord.holder, "Niemand");
 }
 
+// A client repeats its time every frame until the host's way back to the
+// lobby reaches it: in the lobby those repeats count for nothing and leave
+// no line, after every honest race.
+TEST_F(ResultsTest, TheTimesClientsRepeatAfterTheRaceSayNothingInTheLobby) {
+  hostRacing();
+  crossHere(2);
+  feed(finishTime(2, game->results[2]), 0);
+  const double time = game->results[2];
+  {
+    testsupport::CapturedStreams quiet;
+    game->resetToMenu();
+  }
+  log.clear();
+  feed(finishTime(2, time), 0);
+  feed(finishTime(3, 49.5), 1);
+  EXPECT_EQ(log.find("refused M"), std::string::npos) << log;
+  EXPECT_EQ(game->results[2], 0.0);
+  EXPECT_EQ(game->results[3], 0.0);
+}
+
 // A client lost after the host timed its racer: the host is in charge of the
 // stand-in, its timing counts and goes out as the stand-in's time.
 TEST_F(ResultsTest, TheHostsTimingOfALostClientCountsForItsStandIn) {
@@ -274,6 +294,28 @@ TEST_F(ResultsTest, TheHostsTimingOfALostClientCountsForItsStandIn) {
   lose(0);
   EXPECT_EQ(game->downhillRecord.holder, "(A)");
   EXPECT_NEAR(game->downhillRecord.value, 50.02, 1e-9);
+}
+
+// A racer the host drives in a client's place, the stand-in of a lost client
+// or the racer of one that left the race, has its time sent as soon as the
+// host has it, before the host's own racer has finished: machines that leave
+// the race later hear it too.
+TEST_F(ResultsTest, TheTimeOfARacerDrivenInAClientsPlaceGoesOutAtOnce) {
+  for (bool isLost : {true, false}) {
+    SCOPED_TRACE(isLost ? "a lost client's stand-in" : "the racer of a client that left");
+    hostRacing();
+    if (isLost) {
+      lose(0);
+    } else {
+      feed(ready(2, false), 0);
+    }
+    const unsigned toB = game->connections.indexOf(3);
+    crossHere(2);
+    ASSERT_FALSE(game->flags & flagFinished);
+    finishTimesSent(toB);
+    game->sendPlayerStates(0.02f);
+    EXPECT_EQ(finishTimesSent(toB), std::vector<Bytes>{finishTime(2, game->results[2])});
+  }
 }
 
 // Ready again during the race with no time of its own, client A has left it
@@ -318,6 +360,52 @@ TEST_F(ResultsTest, TheHostTakesChargeOfARacerWhoseClientLeftTheRace) {
   feed(ready(2, true), 0);
   EXPECT_EQ(game->downhillRecord.holder, "A");
   EXPECT_EQ(finishTimesSent(1), std::vector<Bytes>{finishTime(2, game->results[2])});
+}
+
+// A client that leaves the race with Esc withdraws its readiness at once,
+// within the countdown too: the host takes charge of its racer and times it
+// for everyone, and the host's Enter after the race no longer waits for it.
+// A time the client's machine gave before it left stays the racer's time.
+TEST_F(ResultsTest, AClientThatWithdrawsItsReadinessDuringTheRaceHasLeftIt) {
+  const struct {
+    const char* what;
+    bool isCountdown;
+    bool hasOwnersTime;
+  } cases[] = {
+      {"during the race", false, false},
+      {"during the countdown", true, false},
+      {"after its own finish", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    hostRacing();
+    if (c.hasOwnersTime) {
+      feed(finishTime(2, 49.5), 0);
+      reportAtFinish(2, 0);
+      crossHere(2);
+      ASSERT_EQ(game->results[2], 49.5);
+    }
+    if (c.isCountdown) game->flags |= flagCountdown;
+    feed(ready(2, false), 0);
+    game->flags &= ~static_cast<uint32_t>(flagCountdown);
+    EXPECT_NE(log.find("took charge of player 2, whose client left the race"), std::string::npos);
+    EXPECT_TRUE(game->isInChargeOf(2));
+    if (!c.hasOwnersTime) crossHere(2);
+    EXPECT_EQ(game->downhillRecord.holder, "A");
+    EXPECT_EQ(game->results[2], c.hasOwnersTime ? 49.5 : game->results[2]);
+
+    crossHere(0);
+    game->players[3]->setReady(true);
+    EXPECT_FALSE(game->players[2]->isReady());
+    EXPECT_TRUE(game->allPlayersReady());
+    {
+      testsupport::CapturedStreams quiet;
+      game->handleKey('\r', 0, false);
+    }
+    EXPECT_TRUE(game->flags & flagLobby) << "the host's Enter went back to the lobby";
+    EXPECT_FALSE(game->isInChargeOf(2));
+  }
 }
 
 // Nothing a host says about a client's own racer changes it, and the

@@ -259,6 +259,24 @@ TEST_F(NetworkMenuTest, StartRacesOnlyWhenEveryoneIsReadyAndAClientSaysItIs) {
   EXPECT_TRUE(game->flags & flagNetworkRace);
 }
 
+// Each client answers a change of the lobby by withdrawing its readiness;
+// the host takes that at once, so a Start right after a change waits for the
+// client's next "Bereit" and never meets the answer on its way in the race.
+TEST_F(NetworkMenuTest, AChangeOfTheLobbyWithdrawsTheClientsReadinessOnTheHostAtOnce) {
+  for (unsigned entry : {Lobby::kAddBotEntry, Lobby::kDisciplineEntry, Lobby::kDaytimeEntry}) {
+    SCOPED_TRACE(entry);
+    startGame();
+    chooseFromTop(kHost);
+    addWaitingPlayer("Tobias");
+    game->connections.addConnection(1);
+    game->players[1]->setReady(true);
+    chooseInLobby(entry);
+    EXPECT_FALSE(game->players[1]->isReady());
+    chooseInLobby(Lobby::kStartEntry);
+    EXPECT_TRUE(game->flags & flagMenu) << "no race";
+  }
+}
+
 TEST_F(NetworkMenuTest, AClientsReadyEntryDeclaresItReady) {
   chooseFromTop(kJoin);
   chooseInLobby(Lobby::kStartEntry);
