@@ -23,14 +23,7 @@ TEST_F(DownhillFloorTest, LiesBelowTheFastestHonestRun) {
   double fastest = 1e9;
   for (float angle : {0.3f, 2.0f, 4.4f}) {
     SCOPED_TRACE(angle);
-    {
-      testsupport::CapturedStreams quiet;
-      game->resetToMenu();
-      game->flags |= flagDownhill;
-      game->startRace();
-      game->placePlayers(angle);
-    }
-    for (int i = 0; i < 51; ++i) frame(100);
+    raceFromStartCircle(flagDownhill, angle);
     ASSERT_FALSE(game->flags & flagCountdown);
     {
       testsupport::CapturedStreams quiet;

@@ -53,6 +53,19 @@ class GameTest : public ::testing::Test {
     game->tick();
   }
 
+  // A race of the discipline from the start circle at angle, its countdown
+  // run out.
+  void raceFromStartCircle(uint32_t discipline, float angle) {
+    {
+      testsupport::CapturedStreams quiet;
+      game->resetToMenu();
+      game->flags |= discipline;
+      game->startRace();
+      game->placePlayers(angle);
+    }
+    for (int i = 0; i < 51; ++i) frame(100);
+  }
+
   // A computer racer with all the per-player entries the game keeps,
   // standing like every racer in the menu.
   Bot& addBot(const std::string& name) {

@@ -32,14 +32,7 @@ TEST_F(ScoreBoundTest, LiesAboveEveryHonestRunAtEveryMoment) {
   int best = 0;
   for (float angle : {0.3f, 2.0f, 4.4f}) {
     SCOPED_TRACE(angle);
-    {
-      testsupport::CapturedStreams quiet;
-      game->resetToMenu();
-      game->flags |= flagFreestyle;
-      game->startRace();
-      game->placePlayers(angle);
-    }
-    for (int i = 0; i < 51; ++i) frame(100);
+    raceFromStartCircle(flagFreestyle, angle);
     ASSERT_FALSE(game->flags & flagCountdown);
     bool isRunning = true;
     for (int i = 0; i < 5000 && isRunning; ++i) {
