@@ -157,8 +157,9 @@ void NetworkManager::acceptPending() {
     int error = 0;
     platform::Socket accepted = platform::acceptConnection(listener_, error);
     if (!accepted.isOpen()) {
-      if (error != 0 && connectionLines_.admits(PeerLog::kHostWide, "accept() failed with error", std::cout))
-        std::cout << "accept() failed with error " << error << "\n";
+      if (error != 0)
+        connectionLines_.line("accept() failed with error", std::cout)
+            << "accept() failed with error " << error << "\n";
       return;
     }
     addConnection(std::move(accepted));
@@ -270,5 +271,5 @@ void NetworkManager::closeConnection(unsigned index, Closing how) {
 // Every connection, honest or not, passes these lines: a stream of connects
 // would bury the console in them.
 void NetworkManager::printConnectionLine(const std::string& line) {
-  if (connectionLines_.admits(PeerLog::kHostWide, line, std::cout)) std::cout << line << "\n";
+  connectionLines_.line(line, std::cout) << line << "\n";
 }

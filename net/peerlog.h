@@ -3,29 +3,23 @@
 #include <map>
 #include <ostream>
 #include <string>
-#include <utility>
 
-// The console lines that peers cause, at most one a second per connection and
-// kind of line, so that a flood cannot bury the console. A line that comes
-// sooner is held back and counted; once the second is over, the count is told
-// in one line: before the next line of its kind, at the next frame's
-// tellHeldBack, or when the connection closes. Lines that a stream of new
-// connections causes (accepts, closes, refusals) are held back host-wide, so
-// that no new connection prints its kind afresh. Times are the platform
-// clock's.
+// The console lines that peers cause, at most one a second of each kind
+// across all connections, so that neither a flood on one connection nor a
+// stream of new ones, each printing every kind afresh, can bury the console.
+// A line that comes sooner is held back and counted; once the second is
+// over, the count is told in one line: before the next line of its kind, or
+// at the next frame's tellHeldBack. Times are the platform clock's.
 class PeerLog {
  public:
   static constexpr int32_t kQuietMs = 1000;
-  // The scope of the lines that belong to no one connection; never forgotten.
-  static constexpr unsigned kHostWide = ~0u;
 
-  // True when the caller is to print its line of this kind now, on out; any
-  // count of lines held back before it has gone to out first.
-  bool admits(unsigned connection, const std::string& kind, std::ostream& out);
+  // The stream to write this kind's line on, in one statement: out when it is
+  // admitted (any count held back before it has gone to out first), else a
+  // stream that drops what it is given.
+  std::ostream& line(const std::string& kind, std::ostream& out);
   // Once a frame: the counts of the kinds whose second is over.
   void tellHeldBack();
-  // The connection has closed, and the later ones move down by one.
-  void forget(unsigned connection);
 
  private:
   struct Kind {
@@ -33,9 +27,9 @@ class PeerLog {
     unsigned heldBack = 0;
     std::ostream* out = nullptr;
   };
-  using Key = std::pair<unsigned, std::string>;
 
   static void tellHeldBack(const std::string& kind, Kind& entry);
 
-  std::map<Key, Kind> kinds_;
+  std::map<std::string, Kind> kinds_;
+  std::ostream dropped_{nullptr};
 };

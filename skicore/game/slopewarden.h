@@ -311,10 +311,8 @@ class SlopeWarden : public NetworkOwner {
   std::vector<int> visibleQuads;
   unsigned visibleQuadCount = 0;
 
-  // The lines that peers' messages cause, and the connection of the message
-  // being handled.
+  // The lines that peers' messages cause.
   PeerLog peerLog;
-  unsigned messageConnection = 0;
   // The collisions a client took this frame: kind, then the two indexes
   // (racers in ascending order, or the racer and the obstacle).
   using CollisionPair = std::tuple<uint8_t, unsigned, unsigned>;
@@ -360,13 +358,9 @@ class SlopeWarden : public NetworkOwner {
   // Host, once a frame: positions that waited for their racer's budget.
   void takeWaitingPositions();
   bool takeStylePoints(const PeerMessage& message, unsigned index);
-  // Counts a line about a racer against its machine's connection, which the
-  // lines after it count against too; true when it is printed now.
-  bool countRacerLine(unsigned index, const std::string& kind, std::ostream& out);
-  // Whether a line of this kind about the message being handled is printed now.
-  bool showsPeerLine(const std::string& kind, std::ostream& out);
-  // The same for a line that no one connection causes alone.
-  bool showsHostLine(const std::string& kind, std::ostream& out);
+  // The stream for a line of this kind that peers cause: out, or one that
+  // drops the line while its kind is held back (PeerLog).
+  std::ostream& peerLine(const std::string& kind, std::ostream& out);
   // What peers' messages left for this frame: the looks that waited, passed
   // on by the host once taken, and the figures of new players; the
   // collisions and additions of last frame are forgotten.

@@ -29,9 +29,9 @@ bool SlopeWarden::takePosition(const PeerMessage& m, unsigned index) {
   const int32_t now = platform::clockMs();
   const TravelBudget::Verdict verdict = racer.travel.report(m.position, now);
   if (verdict == TravelBudget::Verdict::outOfReach) {
-    if (showsPeerLine("refused B out of reach", std::clog))
-      std::clog << "refused B for player " << index << ": " << (m.position - racer.getAcceptedPosition()).length()
-                << " m from the last position, " << TravelBudget::kMostSaved << " m within reach\n";
+    peerLine("refused B out of reach", std::clog)
+        << "refused B for player " << index << ": " << (m.position - racer.getAcceptedPosition()).length()
+        << " m from the last position, " << TravelBudget::kMostSaved << " m within reach\n";
     return false;
   }
   if (verdict == TravelBudget::Verdict::waits) return false;
@@ -63,28 +63,19 @@ bool SlopeWarden::takeStylePoints(const PeerMessage& m, unsigned index) {
   const bool isRacing = isPlaying() && !(flags & flagCountdown);
   const double raced = isRacing ? raceSeconds(index) : 0.0;
   if (raced > kFreestyleSeconds + kLinkMargin) {
-    if (showsPeerLine("refused L after the run", std::clog))
-      std::clog << "refused L for player " << index << ": " << m.score << " points, " << raced
-                << " s after the start\n";
+    peerLine("refused L after the run", std::clog)
+        << "refused L for player " << index << ": " << m.score << " points, " << raced << " s after the start\n";
     return false;
   }
   const double seconds = std::min(raced, static_cast<double>(kFreestyleSeconds)) + kLinkMargin;
   const int most = StylePoints::mostScoreAfter(seconds);
   if (m.score > points.getScore() && m.score > most) {
-    if (showsPeerLine("refused L above the game's points", std::clog))
-      std::clog << "refused L for player " << index << ": " << m.score << " points, at most " << most << " after "
-                << seconds << " s\n";
+    peerLine("refused L above the game's points", std::clog)
+        << "refused L for player " << index << ": " << m.score << " points, at most " << most << " after " << seconds
+        << " s\n";
     return false;
   }
   points.addPoints(m.score - points.getScore());
   if (players[index]->isStopped()) decideFreestyleRecord();
   return true;
-}
-
-// A line about a racer outside the handling of one of its messages counts
-// for the connection of the racer's machine.
-bool SlopeWarden::countRacerLine(unsigned index, const std::string& kind, std::ostream& out) {
-  const int32_t id = isNetworkServer() ? static_cast<int32_t>(index) : connections.idAt(0);
-  if (connections.contains(id)) messageConnection = connections.indexOf(id);
-  return showsPeerLine(kind, out);
 }

@@ -31,8 +31,7 @@ int32_t disciplineValue(uint32_t flags) {
 
 // The welcome's order matters: the client counts the players it is told
 // about before it learns its own number, and withdraws its readiness only
-// once it knows that number. The lines are held back host-wide, since a
-// stream of connects brings a new connection each time.
+// once it knows that number.
 bool SlopeWarden::createPlayer() {
   if (isNetworkServer() && (flags & flagLobby)) {
     if (players.size() >= networkgame::kMaxPlayers) {
@@ -41,13 +40,12 @@ bool SlopeWarden::createPlayer() {
     }
     const int32_t discipline = disciplineValue(flags);
     if (discipline == 0) return false;
-    const bool showsLine = showsHostLine("createPlayer() in Servermode", std::clog);
-    if (showsLine) std::clog << "createPlayer() in Servermode, sending playerNum ";
     const int32_t l = addLanPlayer();
     connections.addConnection(l);
     connections.enqueue(l, makePacket<AddPlayersPacket>(0, l));
     connections.enqueue(l, makePacket<PlayerNumPacket>(l));
-    if (showsLine) std::clog << l << "\n";
+    peerLine("createPlayer() in Servermode", std::clog)
+        << "createPlayer() in Servermode, sending playerNum " << l << "\n";
     connections.enqueue(l, makePacket<GameTypePacket>(0, discipline));
     sendTimeOfDay(l);
     for (int32_t i = 0; i < l; ++i) {
@@ -66,8 +64,8 @@ bool SlopeWarden::createPlayer() {
     std::clog << "createPlayer() in Client-Mode, not sending playerNum\n";
     return true;
   }
-  if (showsHostLine("client wants to connect, but server is closed", std::clog))
-    std::clog << "client wants to connect, but server is closed\n";
+  peerLine("client wants to connect, but server is closed", std::clog)
+      << "client wants to connect, but server is closed\n";
   return false;
 }
 
@@ -86,11 +84,10 @@ void SlopeWarden::turnAwayConnection() {
   connections.addConnection(id);
   connections.enqueue(id, makePacket<ErrorPacket>(0, static_cast<int32_t>(networkgame::kServerFull)));
   connections.closeAfterFlush(id);
-  if (showsHostLine("Server full! sent to client", std::clog)) std::clog << "Server full! sent to client\n";
+  peerLine("Server full! sent to client", std::clog) << "Server full! sent to client\n";
 }
 
 void SlopeWarden::onConnectionLost(unsigned connection) {
-  peerLog.forget(connection);
   const int32_t id = connections.removeConnection(connection);
   if (!(flags & flagServer)) {
     returnToSinglePlay();
@@ -224,8 +221,10 @@ bool SlopeWarden::kickPlayer(unsigned index) {
 }
 
 // The racer behind a removed one would otherwise be viewed in its place, or
-// none at all past the end.
+// none at all past the end. A stream of connects removes a lobby player each
+// time, so the farewell is held back as peers' lines are.
 void SlopeWarden::removePlayerAt(unsigned index) {
+  players[index]->setFarewellLog(&peerLine("Loesche Spieler", std::cout));
   players.erase(players.begin() + index);
   stylePoints.erase(stylePoints.begin() + index);
   startClocks.erase(startClocks.begin() + index);

@@ -40,22 +40,20 @@ bool withdrawsReadiness(const PeerMessage& m) { return m.letter == 'P' && !m.isR
 // A line of each kind (its fixed words and the letter) at most once a second
 // per connection: see PeerLog.
 void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
-  messageConnection = connection;
   const PeerMessage message = readPeerMessage(block);
   if (message.letter == 0) {
-    if (showsPeerLine("message refused", std::clog)) std::clog << "message refused: " << message.refusal << "\n";
+    peerLine("message refused", std::clog) << "message refused: " << message.refusal << "\n";
     return;
   }
   const std::string letter(1, message.letter);
   const int32_t n = connections.mapPlayerNum(message.header);
   if (static_cast<uint32_t>(n) >= players.size()) {
-    if (showsPeerLine("playerNum from Server is too high! " + letter, std::clog))
-      std::clog << "playerNum from Server is too high! "
-                << "max: " << (players.size() - 1) << " // received: " << n << " // Prot_ID: " << message.letter
-                << "\n";
+    peerLine("playerNum from Server is too high! " + letter, std::clog)
+        << "playerNum from Server is too high! "
+        << "max: " << (players.size() - 1) << " // received: " << n << " // Prot_ID: " << message.letter << "\n";
     return;
   }
-  if (showsPeerLine("prot: " + letter, std::clog)) std::clog << "prot: " << message.letter << "\n";
+  peerLine("prot: " + letter, std::clog) << "prot: " << message.letter << "\n";
   // The keep-alive counts for the connection it came on, whatever it names:
   // a client sends its first ones before it knows its number.
   if (message.letter == 'S') {
@@ -65,21 +63,19 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
 
   const bool isServer = (flags & flagServer) != 0;
   if (isServer && !acceptsFromClient(message.letter, n, connection)) {
-    if (showsPeerLine("ignored " + letter, std::clog))
-      std::clog << "ignored " << message.letter << " for player " << n << " from connection " << connection << "\n";
+    peerLine("ignored " + letter, std::clog)
+        << "ignored " << message.letter << " for player " << n << " from connection " << connection << "\n";
     return;
   }
   // A client is in charge of its own racer, whatever a host says about it,
   // until it leaves the race.
   const bool takesOwnTime = message.letter == 'M' && hasLeftRunningRace;
   if (!isServer && n == 0 && isRacerState(message.letter) && !withdrawsReadiness(message) && !takesOwnTime) {
-    if (showsPeerLine("ignored own " + letter, std::clog))
-      std::clog << "ignored " << message.letter << " for this machine's own player\n";
+    peerLine("ignored own " + letter, std::clog) << "ignored " << message.letter << " for this machine's own player\n";
     return;
   }
   if (!message.isAccepted()) {
-    if (showsPeerLine("refused " + letter, std::clog))
-      std::clog << "refused " << message.letter << ": " << message.refusal << "\n";
+    peerLine("refused " + letter, std::clog) << "refused " << message.letter << ": " << message.refusal << "\n";
     return;
   }
   const unsigned index = static_cast<unsigned>(n);
@@ -178,8 +174,7 @@ bool SlopeWarden::applyCollision(const PeerMessage& m, unsigned index) {
   Player& p = *players[index];
   if (m.kind == static_cast<uint8_t>(ObjectKind::Obstacle)) {
     if (static_cast<uint32_t>(m.other) >= obstacles.size()) {
-      if (showsPeerLine("refused C", std::clog))
-        std::clog << "refused C: obstacle " << m.other << " of " << obstacles.size() << "\n";
+      peerLine("refused C", std::clog) << "refused C: obstacle " << m.other << " of " << obstacles.size() << "\n";
       return false;
     }
     const unsigned k = static_cast<unsigned>(m.other);
@@ -189,8 +184,7 @@ bool SlopeWarden::applyCollision(const PeerMessage& m, unsigned index) {
   }
   const int32_t other = connections.mapPlayerNum(m.other);
   if (static_cast<uint32_t>(other) >= players.size()) {
-    if (showsPeerLine("refused C", std::clog))
-      std::clog << "refused C: player " << other << " of " << players.size() << "\n";
+    peerLine("refused C", std::clog) << "refused C: player " << other << " of " << players.size() << "\n";
     return false;
   }
   const unsigned j = static_cast<unsigned>(other);
@@ -205,7 +199,7 @@ bool SlopeWarden::applyCollision(const PeerMessage& m, unsigned index) {
 bool SlopeWarden::takesCollision(const CollisionPair& pair, bool isOwnRacer, const WorldObject& a,
                                  const WorldObject& b) {
   if (isOwnRacer && !collides(&a, &b)) {
-    if (showsPeerLine("ignored C", std::clog)) std::clog << "ignored C: no contact with this machine's own player\n";
+    peerLine("ignored C", std::clog) << "ignored C: no contact with this machine's own player\n";
     return false;
   }
   return collisionsThisFrame.insert(pair).second;
@@ -214,17 +208,10 @@ bool SlopeWarden::takesCollision(const CollisionPair& pair, bool isOwnRacer, con
 // One crash line a second per racer: an honest collision crashes two.
 void SlopeWarden::crashReported(unsigned index, Vector3 point) {
   Player& racer = *players[index];
-  const bool showsLine = !racer.isStopped() && showsPeerLine("*CRASH!* " + std::to_string(index), std::clog);
-  racer.crash(point, showsLine ? &std::clog : nullptr);
+  racer.crash(point, racer.isStopped() ? nullptr : &peerLine("*CRASH!* " + std::to_string(index), std::clog));
 }
 
-bool SlopeWarden::showsPeerLine(const std::string& kind, std::ostream& out) {
-  return peerLog.admits(messageConnection, kind, out);
-}
-
-bool SlopeWarden::showsHostLine(const std::string& kind, std::ostream& out) {
-  return peerLog.admits(PeerLog::kHostWide, kind, out);
-}
+std::ostream& SlopeWarden::peerLine(const std::string& kind, std::ostream& out) { return peerLog.line(kind, out); }
 
 // The looks first: a new look of a figure still waiting keeps it waiting.
 void SlopeWarden::beginPeerFrame() {
@@ -241,7 +228,7 @@ void SlopeWarden::beginPeerFrame() {
 // never the broadcast id.
 bool SlopeWarden::takePlayerNumber(unsigned number) {
   if (number == 0 || number >= networkgame::kMaxPlayers) {
-    if (showsPeerLine("refused G", std::clog)) std::clog << "refused G: player number " << number << "\n";
+    peerLine("refused G", std::clog) << "refused G: player number " << number << "\n";
     return false;
   }
   const int32_t n = static_cast<int32_t>(number);
@@ -249,8 +236,7 @@ bool SlopeWarden::takePlayerNumber(unsigned number) {
   connections.setOwnNum(n);
   sendPlayerInfo(0);
   connections.enqueue(0, makePacket<VersionPacket>(connections.mapPlayerNum(0), networkgame::kProtocolVersion));
-  if (showsPeerLine("Playernum from Server received", std::cout))
-    std::cout << "Playernum from Server received: " << n << "\n";
+  peerLine("Playernum from Server received", std::cout) << "Playernum from Server received: " << n << "\n";
   return true;
 }
 
@@ -259,13 +245,11 @@ bool SlopeWarden::takePlayerNumber(unsigned number) {
 // a time, and no more could join in the time of a frame.
 bool SlopeWarden::addAnnouncedPlayers(int32_t count) {
   if (players.size() + static_cast<uint32_t>(count) > networkgame::kMaxPlayers) {
-    if (showsPeerLine("refused I", std::clog))
-      std::clog << "refused I: " << count << " more players than a game holds\n";
+    peerLine("refused I", std::clog) << "refused I: " << count << " more players than a game holds\n";
     return false;
   }
   if (playersAddedThisFrame + static_cast<uint32_t>(count) >= networkgame::kMaxPlayers) {
-    if (showsPeerLine("refused I", std::clog))
-      std::clog << "refused I: " << count << " more players in one frame than a game holds\n";
+    peerLine("refused I", std::clog) << "refused I: " << count << " more players in one frame than a game holds\n";
     return false;
   }
   playersAddedThisFrame += static_cast<uint32_t>(count);
@@ -277,7 +261,6 @@ bool SlopeWarden::addAnnouncedPlayers(int32_t count) {
 bool SlopeWarden::removeRemotePlayers(int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     if (players.back()->getPlayerType() != PlayerType::Remote) return false;
-    if (!showsHostLine("Loesche Spieler", std::cout)) players.back()->dropFarewellLine();
     removePlayerAt(static_cast<unsigned>(players.size() - 1));
   }
   return true;

@@ -201,7 +201,7 @@ int32_t SlopeWarden::addLanPlayer() {
   if (players.size() >= networkgame::kMaxPlayers) return -1;
   auto created = std::make_unique<RemotePlayer>(FigureBuild::atNextFrame);
   created->setAvatarSegments(kFigureSegments);
-  created->stopNow(showsHostLine(" has stopped.", std::cout) ? &std::cout : nullptr);
+  created->stopNow(&peerLine(" has stopped.", std::cout));
   players.push_back(std::move(created));
   startClocks.push_back(0);
   results.push_back(0.0);

@@ -71,9 +71,9 @@ double SlopeWarden::raceSeconds(unsigned index) const {
 
 bool SlopeWarden::refuseBelowFloor(unsigned index, double seconds) {
   if (seconds >= downhillFloorSeconds) return false;
-  if (countRacerLine(index, "refused a time below the floor", std::clog))
-    std::clog << "refused the time of player " << index << ": " << seconds << " s is below the floor of "
-              << downhillFloorSeconds << " s\n";
+  peerLine("refused a time below the floor", std::clog)
+      << "refused the time of player " << index << ": " << seconds << " s is below the floor of "
+      << downhillFloorSeconds << " s\n";
   finishes[index].refuse();
   return true;
 }
@@ -105,8 +105,7 @@ bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
   const bool isRaceRunning = isPlaying() || hasLeftRunningRace;
   if (!isRaceRunning && (flags & flagNetworkRace)) return false;
   if (!isRaceRunning || (flags & flagCountdown)) {
-    if (showsPeerLine("refused M outside a race", std::clog))
-      std::clog << "refused M for player " << index << ": no race is running\n";
+    peerLine("refused M outside a race", std::clog) << "refused M for player " << index << ": no race is running\n";
     return false;
   }
   RacerFinish& finish = finishes[index];
@@ -122,9 +121,10 @@ bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
   if (finish.sightedAtMs()) return judgeFinishClaim(index, m.time);
   if (!finish.waitingClaim()) {
     finish.claim(m.time, platform::clockMs());
-  } else if (finish.waitingClaim()->seconds != m.time && showsPeerLine("refused M repeated otherwise", std::clog)) {
-    std::clog << "refused M for player " << index << ": " << m.time << " s while " << finish.waitingClaim()->seconds
-              << " s waits\n";
+  } else if (finish.waitingClaim()->seconds != m.time) {
+    peerLine("refused M repeated otherwise", std::clog)
+        << "refused M for player " << index << ": " << m.time << " s while " << finish.waitingClaim()->seconds
+        << " s waits\n";
   }
   return false;
 }
@@ -135,9 +135,9 @@ bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
 bool SlopeWarden::refuseAheadOfRaceClock(unsigned index, double seconds) {
   const double most = raceSeconds(index) + (isNetworkServer() ? kClockMargin : kLinkMargin);
   if (seconds <= most) return false;
-  if (countRacerLine(index, "refused M ahead of the race clock", std::clog))
-    std::clog << "refused M for player " << index << ": " << seconds << " s while the race clock shows "
-              << raceSeconds(index) << " s\n";
+  peerLine("refused M ahead of the race clock", std::clog)
+      << "refused M for player " << index << ": " << seconds << " s while the race clock shows " << raceSeconds(index)
+      << " s\n";
   finishes[index].refuse();
   return true;
 }
@@ -152,9 +152,9 @@ void SlopeWarden::noteFinishSight(unsigned index, Vector3 position, int32_t arri
 bool SlopeWarden::judgeFinishClaim(unsigned index, double seconds) {
   const double sighted = platform::elapsedMs(startClocks[index], *finishes[index].sightedAtMs()) / 1000.0;
   if (seconds < sighted - kLinkMargin) {
-    if (countRacerLine(index, "refused M against its positions", std::clog))
-      std::clog << "refused M for player " << index << ": " << seconds << " s, and its positions reached the finish at "
-                << sighted << " s\n";
+    peerLine("refused M against its positions", std::clog)
+        << "refused M for player " << index << ": " << seconds << " s, and its positions reached the finish at "
+        << sighted << " s\n";
     finishes[index].refuse();
     return false;
   }
@@ -182,9 +182,8 @@ void SlopeWarden::settleFinishClaims() {
     } else if (platform::elapsedMs(claim.claimedAtMs, platform::clockMs()) > kCrossingWaitMs) {
       finish.dropClaim();
       finish.refuse();
-      if (countRacerLine(i, "refused M never seen at the finish", std::clog))
-        std::clog << "refused M for player " << i << ": " << claim.seconds
-                  << " s, and its positions did not reach the finish\n";
+      peerLine("refused M never seen at the finish", std::clog) << "refused M for player " << i << ": " << claim.seconds
+                                                                << " s, and its positions did not reach the finish\n";
     }
   }
 }

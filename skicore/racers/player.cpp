@@ -52,9 +52,7 @@ Player::Player(const Player& other)
       stopped(other.stopped),
       ready(other.ready) {}
 
-Player::~Player() {
-  if (isFarewellPrinted) std::cout << "Loesche Spieler \"" << printableName(name) << "\"\n";
-}
+Player::~Player() { *farewellLog << "Loesche Spieler \"" << printableName(name) << "\"\n"; }
 
 bool Player::isFlying() const { return airTime >= 0.3f && speed >= kSetOffSpeed; }
 

@@ -1,13 +1,14 @@
 #pragma once
-#include "math/color.h"
-#include "math/vector3.h"
-#include "skicore/world/worldobject.h"
-#include "skicore/racers/avatar.h"
-
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "math/color.h"
+#include "math/vector3.h"
+#include "skicore/racers/avatar.h"
+#include "skicore/world/worldobject.h"
 
 // What the other machines see of a racer: its name, its figure and the figure's colours.
 struct Looks {
@@ -92,9 +93,9 @@ class Player : public WorldObject {
   Avatar& getAvatar() { return *avatar; }
   const Avatar& getAvatar() const { return *avatar; }
 
-  // The racer is deleted without its line: for removals that a peer asks
-  // for, whose repeated lines are held back.
-  void dropFarewellLine() { isFarewellPrinted = false; }
+  // Where the racer's deletion is told: for removals that peers cause, whose
+  // repeated lines are held back.
+  void setFarewellLog(std::ostream* log) { farewellLog = log; }
 
   // Replays a jump impulse (negative is upward) and ends any charge.
   void applyBoost(float v);
@@ -135,7 +136,7 @@ class Player : public WorldObject {
  private:
   std::optional<Looks> waitingLooks;
   bool hasNewLooksThisFrame = false;
-  bool isFarewellPrinted = true;
+  std::ostream* farewellLog = &std::cout;
 
   // Degrees between a direction and its horizontal part; 0 where that is
   // undefined (no horizontal part), so no NaN reaches heading or position.

@@ -131,6 +131,29 @@ TEST_F(MembershipTest, TheLinesOfAStreamOfConnectionsAreHeldBackHostWide) {
   }
 }
 
+// Connects that each become a lobby player and close again.
+TEST_F(MembershipTest, TheWelcomeAndFarewellOfAStreamOfNewcomersAreHeldBackHostWide) {
+  becomeHost();
+  testsupport::CapturedStreams streams;
+  const auto comeAndGo = [this] {
+    ASSERT_TRUE(game->createPlayer());
+    game->onConnectionLost(game->connections.count() - 1);
+  };
+  for (int i = 0; i < 50; ++i) comeAndGo();
+  platform::advanceTestClock(PeerLog::kQuietMs);
+  comeAndGo();
+  const auto countOf = [](const std::string& all, const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++count;
+    return count;
+  };
+  EXPECT_EQ(countOf(streams.out(), "Loesche Spieler \"\"\n"), 2u);
+  EXPECT_EQ(countOf(streams.out(), "held back 49 more \"Loesche Spieler\" lines\n"), 1u);
+  EXPECT_EQ(countOf(streams.log(), "createPlayer() in Servermode, sending playerNum 1\n"), 2u);
+  EXPECT_EQ(countOf(streams.log(), "held back 49 more \"createPlayer() in Servermode\" lines\n"), 1u);
+  EXPECT_EQ(game->players.size(), 1u);
+}
+
 // [host, bot, A, B] without the bot: A and B move down one and are told so.
 TEST_F(MembershipTest, KickingAComputerRacerRenumbersTheClientsBehindIt) {
   becomeHost();

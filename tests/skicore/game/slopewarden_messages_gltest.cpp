@@ -201,18 +201,20 @@ TEST_F(MessagesTest, ANumberBeyondThePlayerListIsRefusedWithTheLastIndex) {
 
 // 50 messages of random bytes would have printed 50 lines; one connection's
 // flood holds back neither the other's lines nor its own count.
-TEST_F(MessagesTest, AFloodPrintsItsLineOnceASecondAndThenHowManyWereHeldBack) {
+// Another connection's line of the kind waits for the same second: a stream
+// of new connections would otherwise print every kind afresh.
+TEST_F(MessagesTest, AFloodPrintsItsLineOnceASecondOnWhicheverConnectionAndThenHowManyWereHeldBack) {
   becomeHost();
   join("A");
   join("B");
   const std::string line = "playerNum from Server is too high! max: 2 // received: 9 // Prot_ID: B\n";
   for (int i = 0; i < 50; ++i) feed(position(9, Vector3()), 0);
   feed(position(9, Vector3()), 1);
-  EXPECT_EQ(log, line + line);
+  EXPECT_EQ(log, line);
   log.clear();
   platform::advanceTestClock(PeerLog::kQuietMs);
-  feed(position(9, Vector3()), 0);
-  EXPECT_EQ(log, "held back 49 more \"playerNum from Server is too high! B\" lines\n" + line);
+  feed(position(9, Vector3()), 1);
+  EXPECT_EQ(log, "held back 50 more \"playerNum from Server is too high! B\" lines\n" + line);
 }
 
 TEST_F(MessagesTest, TheRaceStartsWithTheHostsSeedAndAngle) {
