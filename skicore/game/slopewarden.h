@@ -317,8 +317,9 @@ class SlopeWarden : public NetworkOwner {
   // (racers in ascending order, or the racer and the obstacle).
   using CollisionPair = std::tuple<uint8_t, unsigned, unsigned>;
   std::set<CollisionPair> collisionsThisFrame;
-  // Racers a client added for its host this frame.
+  // Racers a client added and removed for its host this frame.
   uint32_t playersAddedThisFrame = 0;
+  uint32_t playersRemovedThisFrame = 0;
 
  private:
   // The viewed racer; an index left behind by removed players falls back to 0.
@@ -370,7 +371,8 @@ class SlopeWarden : public NetworkOwner {
   void crashReported(unsigned index, Vector3 point);
   bool takePlayerNumber(unsigned number);
   bool addAnnouncedPlayers(int32_t count);
-  // False when it reached a racer that is not remote.
+  // False when it stopped before count: at a racer that is not remote, at the
+  // host's, or at the frame's bound.
   bool removeRemotePlayers(int32_t count);
   void deleteCourse();
   // Every racer standing at the summit, as a race expects them.

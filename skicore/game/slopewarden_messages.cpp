@@ -37,8 +37,8 @@ bool withdrawsReadiness(const PeerMessage& m) { return m.letter == 'P' && !m.isR
 
 }  // namespace
 
-// A line of each kind (its fixed words and the letter) at most once a second
-// per connection: see PeerLog.
+// A line of each kind (its fixed words and the letter) at most once a
+// second: see PeerLog.
 void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
   const PeerMessage message = readPeerMessage(block);
   if (message.letter == 0) {
@@ -216,7 +216,7 @@ std::ostream& SlopeWarden::peerLine(const std::string& kind, std::ostream& out) 
 // The looks first: a new look of a figure still waiting keeps it waiting.
 void SlopeWarden::beginPeerFrame() {
   collisionsThisFrame.clear();
-  playersAddedThisFrame = 0;
+  playersAddedThisFrame = playersRemovedThisFrame = 0;
   for (unsigned i = 0; i < players.size(); ++i) {
     if (players[i]->beginLooksFrame() && isNetworkServer())
       relayToClients(*playerInfoPacket(i), static_cast<int32_t>(i));
@@ -240,9 +240,10 @@ bool SlopeWarden::takePlayerNumber(unsigned number) {
   return true;
 }
 
-// Each racer added costs its objects, so a frame adds no more than a game
-// holds besides this machine's own: an honest host announces one newcomer at
-// a time, and no more could join in the time of a frame.
+// Each racer added or removed costs its objects, so a frame takes no more of
+// either than a game holds besides this machine's own: an honest host
+// announces one newcomer or leaver at a time, and no more could come or go in
+// the time of a frame.
 bool SlopeWarden::addAnnouncedPlayers(int32_t count) {
   if (players.size() + static_cast<uint32_t>(count) > networkgame::kMaxPlayers) {
     peerLine("refused I", std::clog) << "refused I: " << count << " more players than a game holds\n";
@@ -257,11 +258,20 @@ bool SlopeWarden::addAnnouncedPlayers(int32_t count) {
   return true;
 }
 
-// Player 0 is this machine's own racer, so the removals stop at it at the latest.
+// The removals stop at this machine's own racer and at the host's, wherever
+// the host's racer is kept (an honest host renumbers the clients behind a
+// leaver before it removes the last place), and at the frame's bound.
 bool SlopeWarden::removeRemotePlayers(int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
-    if (players.back()->getPlayerType() != PlayerType::Remote) return false;
-    removePlayerAt(static_cast<unsigned>(players.size() - 1));
+    const unsigned last = static_cast<unsigned>(players.size() - 1);
+    const bool isHostsRacer = static_cast<int32_t>(last) == connections.mapPlayerNum(0);
+    if (players[last]->getPlayerType() != PlayerType::Remote || isHostsRacer) return false;
+    if (playersRemovedThisFrame + 1 >= networkgame::kMaxPlayers) {
+      peerLine("refused J", std::clog) << "refused J: more players in one frame than a game holds\n";
+      return false;
+    }
+    ++playersRemovedThisFrame;
+    removePlayerAt(last);
   }
   return true;
 }

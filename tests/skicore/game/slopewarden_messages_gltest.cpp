@@ -77,11 +77,11 @@ TEST_F(MessagesTest, AClientWithdrawsItsReadinessAfterALobbyChangeOnceItKnowsIts
       {"an unknown discipline", 2, gameType(8), true},
       {"daytime", 2, timeOfDay(flagNight), true},
       {"a position", 2, position(1, Vector3(1.0f, -2.0f, 3.0f)), false},
-      // More removals than remote racers: the rest stop at the local racer.
+      // More removals than remote racers behind the host's: the rest stop at it.
       {"too many removed", 2, removePlayers(3), false},
   };
   for (const auto& c : cases) {
-    becomeClient(c.ownNumber, 3);
+    becomeClient(c.ownNumber, 4);
     game->players[0]->setReady(true);
     feed(c.message);
     const std::vector<Bytes> sent = drain(0);
@@ -122,6 +122,32 @@ TEST_F(MessagesTest, RemovalsTakeTheLastRemoteRacersAndStopAtTheLocalOne) {
   becomeClient(2, 4);
   feed(removePlayers(1));
   EXPECT_EQ(game->players.size(), 3u);
+  expectInvariants();
+}
+
+// The host's racer is kept at the client's own number: once it is the last
+// racer, no removal passes it, or the host's messages would name nobody.
+TEST_F(MessagesTest, RemovalsStopAtTheHostsRacer) {
+  becomeClient(2, 3);
+  feed(removePlayers(1));
+  feed(removePlayers(2));
+  EXPECT_EQ(game->players.size(), 3u);
+  feed(position(0, Vector3(1.0f, -2.0f, 3.0f)));
+  EXPECT_EQ(game->players[2]->getPosition(), Vector3(1.0f, -2.0f, 3.0f));
+  expectInvariants();
+}
+
+// Racers announced and removed in turn: a frame removes no more than it adds.
+TEST_F(MessagesTest, AFrameRemovesNoMoreRacersThanAGameHoldsBesidesTheClientsOwn) {
+  becomeClient(1, 8);
+  feed(removePlayers(6));
+  feed(addPlayers(6));
+  feed(removePlayers(6));
+  EXPECT_EQ(game->players.size(), 7u);
+  EXPECT_NE(log.find("refused J: more players in one frame than a game holds\n"), std::string::npos);
+  frame(16);
+  feed(removePlayers(5));
+  EXPECT_EQ(game->players.size(), 2u);
   expectInvariants();
 }
 
