@@ -47,16 +47,18 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
   }
   const std::string letter(1, message.letter);
   const int32_t n = connections.mapPlayerNum(message.header);
-  if (static_cast<uint32_t>(n) >= players.size()) {
+  // The keep-alive counts for the connection it came on, whatever it names:
+  // a client sends its first ones before it knows its number, and a
+  // renumbered one its old number until it hears of the new one.
+  const bool isKeepAlive = message.letter == 'S';
+  if (!isKeepAlive && static_cast<uint32_t>(n) >= players.size()) {
     peerLine("playerNum from Server is too high! " + letter, std::clog)
         << "playerNum from Server is too high! "
         << "max: " << (players.size() - 1) << " // received: " << n << " // Prot_ID: " << message.letter << "\n";
     return;
   }
   peerLine("prot: " + letter, std::clog) << "prot: " << message.letter << "\n";
-  // The keep-alive counts for the connection it came on, whatever it names:
-  // a client sends its first ones before it knows its number.
-  if (message.letter == 'S') {
+  if (isKeepAlive) {
     connections.resetIdleTimer(connections.idAt(connection));
     return;
   }

@@ -227,6 +227,22 @@ TEST_F(MessagesTest, ANumberBeyondThePlayerListIsRefusedWithTheLastIndex) {
 
 // 50 messages of random bytes would have printed 50 lines; one connection's
 // flood holds back neither the other's lines nor its own count.
+// A leaves and B moves down to number 1, but says 2 until it has heard so.
+TEST_F(MessagesTest, AKeepAliveCountsForItsConnectionWhateverNumberItNames) {
+  becomeHost();
+  join("A");
+  join("B");
+  game->onConnectionLost(0);
+  dropQueues();
+  game->connections.tick(14.0f, true);
+  feed(keepAlive(2), 0);
+  testsupport::CapturedStreams streams;
+  game->connections.tick(2.0f, true);
+  EXPECT_TRUE(drain(0).empty());
+  game->connections.tick(14.0f, true);
+  EXPECT_EQ(drain(0), std::vector<Bytes>{error(5)}) << "silence still times out";
+}
+
 // Another connection's line of the kind waits for the same second: a stream
 // of new connections would otherwise print every kind afresh.
 TEST_F(MessagesTest, AFloodPrintsItsLineOnceASecondOnWhicheverConnectionAndThenHowManyWereHeldBack) {
