@@ -27,12 +27,7 @@ class HeldBackLinesTest : public NetworkTest {
   void SetUp() override { platform::useTestClock(1000); }
   void TearDown() override { platform::useRealClock(); }
 
-  std::size_t countOf(const std::string& text) const {
-    const std::string all = streams.out();
-    std::size_t count = 0;
-    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++count;
-    return count;
-  }
+  std::size_t countOf(const std::string& text) const { return testsupport::countOf(streams.out(), text); }
 };
 
 // Fewer bytes than one receive takes, so they all arrive in the first update.

@@ -19,4 +19,10 @@ void CapturedStreams::clear() {
   err_.str({});
 }
 
+std::size_t countOf(const std::string& all, const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++count;
+  return count;
+}
+
 }  // namespace testsupport

@@ -26,4 +26,7 @@ class CapturedStreams {
   std::streambuf* oldErr_;
 };
 
+// How often text appears in all, overlaps counted.
+std::size_t countOf(const std::string& all, const std::string& text);
+
 }  // namespace testsupport

@@ -142,15 +142,10 @@ TEST_F(MembershipTest, TheWelcomeAndFarewellOfAStreamOfNewcomersAreHeldBackHostW
   for (int i = 0; i < 50; ++i) comeAndGo();
   platform::advanceTestClock(PeerLog::kQuietMs);
   comeAndGo();
-  const auto countOf = [](const std::string& all, const std::string& text) {
-    std::size_t count = 0;
-    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++count;
-    return count;
-  };
-  EXPECT_EQ(countOf(streams.out(), "Loesche Spieler \"\"\n"), 2u);
-  EXPECT_EQ(countOf(streams.out(), "held back 49 more \"Loesche Spieler\" lines\n"), 1u);
-  EXPECT_EQ(countOf(streams.log(), "createPlayer() in Servermode, sending playerNum 1\n"), 2u);
-  EXPECT_EQ(countOf(streams.log(), "held back 49 more \"createPlayer() in Servermode\" lines\n"), 1u);
+  EXPECT_EQ(testsupport::countOf(streams.out(), "Loesche Spieler \"\"\n"), 2u);
+  EXPECT_EQ(testsupport::countOf(streams.out(), "held back 49 more \"Loesche Spieler\" lines\n"), 1u);
+  EXPECT_EQ(testsupport::countOf(streams.log(), "createPlayer() in Servermode, sending playerNum 1\n"), 2u);
+  EXPECT_EQ(testsupport::countOf(streams.log(), "held back 49 more \"createPlayer() in Servermode\" lines\n"), 1u);
   EXPECT_EQ(game->players.size(), 1u);
 }
 

@@ -143,12 +143,6 @@ TEST_F(HostileTest, NothingAClientSaysReachesTheHostsConfigurationFile) {
   }
 }
 
-std::size_t countOf(const std::string& all, const std::string& text) {
-  std::size_t count = 0;
-  for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++count;
-  return count;
-}
-
 // A client with own number 2 in a race: the host's collisions about its own
 // racer count only where the two touch on this machine, each pair once a
 // frame, and the crash lines are held back like every peer line.
@@ -183,7 +177,7 @@ TEST_F(HostileTest, AClientTakesCollisionsOfItsOwnRacerOnlyInContactAndOnceAFram
     EXPECT_EQ(own.getPosition(), Vector3(5.0f, -20.0f, 0.0f)) << "thrown off once, by its speed";
     EXPECT_EQ(own.getSpeed(), 0.0f);
   }
-  EXPECT_EQ(countOf(log, "Spieler: *CRASH!*"), 1u) << log;
+  EXPECT_EQ(testsupport::countOf(log, "Spieler: *CRASH!*"), 1u) << log;
 }
 
 // Each message of the flood adds or removes five racers. A frame adds no more
@@ -200,8 +194,8 @@ TEST_F(HostileTest, AFloodOfAddedAndRemovedRacersCostsAFrameNoMoreThanAFullGame)
   }
   feed(addPlayers(2));
   EXPECT_EQ(Avatar::builtCount(), before) << "no figure is built before the frame";
-  EXPECT_EQ(countOf(out, " has stopped.\n"), 1u);
-  EXPECT_EQ(countOf(out, "Loesche Spieler \"\"\n"), 1u);
+  EXPECT_EQ(testsupport::countOf(out, " has stopped.\n"), 1u);
+  EXPECT_EQ(testsupport::countOf(out, "Loesche Spieler \"\"\n"), 1u);
   const std::size_t racers = game->players.size();
   ASSERT_EQ(racers, 3u);
   frame(16);
