@@ -9,6 +9,7 @@
 #include "skicore/game/gameflags.h"
 #include "skicore/game/highscoreentry.h"
 #include "skicore/game/racerfinish.h"
+#include "skicore/game/scenechanges.h"
 
 #include <cstdint>
 #include <memory>
@@ -313,6 +314,7 @@ class SlopeWarden : public NetworkOwner {
 
   // The lines that peers' messages cause.
   PeerLog peerLog;
+  SceneChanges sceneChanges;
   // The collisions a client took this frame: kind, then the two indexes
   // (racers in ascending order, or the racer and the obstacle).
   using CollisionPair = std::tuple<uint8_t, unsigned, unsigned>;
@@ -369,6 +371,8 @@ class SlopeWarden : public NetworkOwner {
   // Whether a client takes a collision now; its own racer only in contact.
   bool takesCollision(const CollisionPair& pair, bool isOwnRacer, const WorldObject& a, const WorldObject& b);
   void crashReported(unsigned index, Vector3 point);
+  // A race start (D) or return to the lobby (T) from the host.
+  void takeSceneChange(const PeerMessage& change);
   bool takePlayerNumber(unsigned number);
   bool addAnnouncedPlayers(int32_t count);
   // False when it stopped before count: at a racer that is not remote, at the

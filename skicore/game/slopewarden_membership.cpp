@@ -191,6 +191,7 @@ void SlopeWarden::showNetworkError(int code) {
 }
 
 void SlopeWarden::resetToSinglePlayer() {
+  sceneChanges.forget();
   players.resize(1);
   players[0]->setReady(false);
   startClocks.assign(1, 0);

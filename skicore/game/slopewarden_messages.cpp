@@ -80,6 +80,11 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
     peerLine("refused " + letter, std::clog) << "refused " << message.letter << ": " << message.refusal << "\n";
     return;
   }
+  if (!isServer && protocol::changesScene(message.letter) && !sceneChanges.admits(message)) {
+    peerLine("refused " + letter + " within a second", std::clog)
+        << "refused " << message.letter << ": within a second of the last race start or return to the lobby\n";
+    return;
+  }
   const unsigned index = static_cast<unsigned>(n);
   if (!applyMessage(message, index)) return;
   if (isServer && protocol::isRelayed(message.letter)) {
@@ -112,10 +117,7 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
     case 'B': return takePosition(m, index);
     case 'C': return applyCollision(m, index);
     case 'D':
-      obstacleSeed = m.seed;
-      startAngle = m.angle;
-      startRace();
-      return true;
+    case 'T': takeSceneChange(m); return true;
     // Held back, it is passed on once taken, at the start of a frame.
     case 'F': return p.offerLooks(Looks{m.name, static_cast<FigureType>(m.figureType), m.colors});
     case 'G': return takePlayerNumber(index);
@@ -151,13 +153,6 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
         connections.closeAfterFlush(static_cast<int32_t>(index));
       }
       return true;
-    case 'T':
-      // A client that left the race waits in its lobby already, where the
-      // race's state messages still moved the racers.
-      if (hasLeftRunningRace && (flags & flagMenu)) standRacersAtSummit();
-      hasLeftRunningRace = false;
-      resetToMenu();
-      return true;
     case 'U':
       if (!players[0]->isReady() && lobby) lobby->setMessage(kGetReadyText);
       return true;
@@ -167,6 +162,20 @@ bool SlopeWarden::applyMessage(const PeerMessage& m, unsigned index) {
       return true;
     default: return true;  // E: nothing but the log line
   }
+}
+
+void SlopeWarden::takeSceneChange(const PeerMessage& m) {
+  if (m.letter == 'D') {
+    obstacleSeed = m.seed;
+    startAngle = m.angle;
+    startRace();
+    return;
+  }
+  // A client that left the race waits in its lobby already, where the race's
+  // state messages still moved the racers.
+  if (hasLeftRunningRace && (flags & flagMenu)) standRacersAtSummit();
+  hasLeftRunningRace = false;
+  resetToMenu();
 }
 
 // Only a client takes collisions: the host decides them. It takes each pair at
@@ -217,6 +226,7 @@ std::ostream& SlopeWarden::peerLine(const std::string& kind, std::ostream& out) 
 
 // The looks first: a new look of a figure still waiting keeps it waiting.
 void SlopeWarden::beginPeerFrame() {
+  if (const std::optional<PeerMessage> due = sceneChanges.takeDue()) takeSceneChange(*due);
   collisionsThisFrame.clear();
   playersAddedThisFrame = playersRemovedThisFrame = 0;
   for (unsigned i = 0; i < players.size(); ++i) {

@@ -223,6 +223,7 @@ TEST_F(LoopbackTest, AClientIsReadyOnlyThroughItsOwnEnterAfterItsHostWithdrewIt)
   EXPECT_EQ(server.expect('P', pumper(), kMaxPumps), ready(1, true));
 
   server.send(ready(1, false));
+  platform::advanceTestClock(SceneChanges::kQuietMs);  // the race's own time
   server.send(backToLobby());
   hearHostReady(true);
   EXPECT_TRUE(game->flags & flagLobby);

@@ -225,8 +225,6 @@ TEST_F(MessagesTest, ANumberBeyondThePlayerListIsRefusedWithTheLastIndex) {
   EXPECT_EQ(game->players[a]->getPosition(), Vector3());
 }
 
-// 50 messages of random bytes would have printed 50 lines; one connection's
-// flood holds back neither the other's lines nor its own count.
 // A leaves and B moves down to number 1, but says 2 until it has heard so.
 TEST_F(MessagesTest, AKeepAliveCountsForItsConnectionWhateverNumberItNames) {
   becomeHost();
@@ -243,8 +241,9 @@ TEST_F(MessagesTest, AKeepAliveCountsForItsConnectionWhateverNumberItNames) {
   EXPECT_EQ(drain(0), std::vector<Bytes>{error(5)}) << "silence still times out";
 }
 
-// Another connection's line of the kind waits for the same second: a stream
-// of new connections would otherwise print every kind afresh.
+// 50 messages would have printed 50 lines. Another connection's line of the
+// kind waits for the same second: a stream of new connections would otherwise
+// print every kind afresh.
 TEST_F(MessagesTest, AFloodPrintsItsLineOnceASecondOnWhicheverConnectionAndThenHowManyWereHeldBack) {
   becomeHost();
   join("A");
@@ -266,10 +265,46 @@ TEST_F(MessagesTest, TheRaceStartsWithTheHostsSeedAndAngle) {
   EXPECT_EQ(game->startAngle, 1.25f);
   EXPECT_FALSE(game->flags & flagMenu);
   EXPECT_EQ(game->obstacles.size(), 100u);
+  platform::advanceTestClock(SceneChanges::kQuietMs);
   feed(backToLobby());
   EXPECT_TRUE(game->flags & flagMenu);
   EXPECT_TRUE(game->flags & flagLobby);
   EXPECT_TRUE(game->obstacles.empty());
+  expectInvariants();
+}
+
+// A hostile host's starts and ends in turn would keep its client building
+// and freeing courses. The newest of those refused waits for the second: an
+// honest host that ends its race at once is followed.
+TEST_F(MessagesTest, AClientTakesOneChangeOfSceneASecondAndOnceItIsOverTheNewestOfTheRest) {
+  becomeClient(2, 3);
+  feed(raceStart(1, 0.5f));
+  for (int32_t seed = 2; seed < 50; ++seed) {
+    feed(backToLobby());
+    feed(raceStart(seed, 0.5f));
+  }
+  feed(backToLobby());
+  EXPECT_FALSE(game->flags & flagMenu);
+  EXPECT_EQ(game->obstacleSeed, 1);
+  for (const char* letter : {"T", "D"})
+    EXPECT_EQ(testsupport::countOf(log, "refused " + std::string(letter) +
+                                             ": within a second of the last race start or return to the lobby\n"),
+              1u)
+        << letter;
+  frame(16);
+  EXPECT_FALSE(game->flags & flagMenu) << "the second is not over";
+  platform::advanceTestClock(SceneChanges::kQuietMs);
+  frame(16);
+  EXPECT_TRUE(game->flags & flagLobby) << "the newest, taken once the second is over";
+  EXPECT_TRUE(game->obstacles.empty());
+
+  feed(raceStart(99, 0.5f));
+  frame(16);
+  EXPECT_TRUE(game->flags & flagLobby);
+  platform::advanceTestClock(SceneChanges::kQuietMs);
+  frame(16);
+  EXPECT_FALSE(game->flags & flagMenu);
+  EXPECT_EQ(game->obstacleSeed, 99);
   expectInvariants();
 }
 
