@@ -1,13 +1,16 @@
 // flood_frame: frame times in a network downhill race under floods, against
 // the quiet frame. First the host's, while one of its two clients floods it
-// with one kind of message; then a client's, while a hostile host floods it
-// with one kind; last the host's while connects pour in. The game under test
-// is the real game object with its network manager on a loopback port the
-// kernel picks; its peers are raw sockets of this program that read and drop
-// what the game sends. Each run gets a freshly loaded game, so no backlog of
-// one kind is timed with the next. A frame is the shell's: the network
-// update, the tick, the swap. Run under Xvfb; the texts of the game are held
-// back.
+// with one kind of message; then the host's while new connections come and
+// go: connects that pour in, in its race and in its lobby, and connections
+// that each send it every kind of message it refuses (in its lobby, which
+// takes them in), with the console lines it printed in 20 s of those frames;
+// last a client's, while a hostile host floods it with one kind. The game
+// under test is the real game object with its network manager on a loopback
+// port the kernel picks; its peers are raw sockets of this program that read
+// and drop what the game sends. Each run gets a freshly loaded game, so no
+// backlog of one kind is timed with the next. A frame is the shell's: the
+// network update, the tick, the swap. Run under Xvfb; the texts of the game
+// are held back.
 #include "platform/clock.h"
 #include "platform/localtime.h"
 #include "net/networkmanager.h"
@@ -17,6 +20,7 @@
 #include "tests/support/gl_window.h"
 #include "tests/support/loopback.h"
 #include "tests/support/temporary_home.h"
+#include "tests/skicore/game/churning_peers.h"
 #include "tests/skicore/game/wire_messages.h"
 
 #include <GL/freeglut.h>
@@ -25,10 +29,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,11 +44,20 @@
 namespace {
 
 using namespace wiretest;
+using skicoretest::BadMessageChurn;
+using skicoretest::ChurningPeers;
+using skicoretest::ConnectFlood;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFrameMs = 20;
 constexpr int kWarmUpFrames = 10;
 constexpr int kTimedFrames = 100;
+// 20 s where connections come and go: in a short run each kind of console
+// line would show about once, whatever holds it back.
+constexpr int kChurnFrames = 1000;
+// Once a second, where nothing floods: the two clients would time out in the
+// long runs.
+constexpr int kKeepAliveFrames = 50;
 // Twice what the host reads from one connection in a frame: the flooder is
 // always ahead of it.
 constexpr std::size_t kFloodBytesPerFrame = 16384;
@@ -56,6 +71,9 @@ constexpr uint32_t kClientLobby = flagMenu | flagNetwork | flagLobby;
 // New connects begun in each frame of the connect flood, each dropped a frame
 // later: far more than the host takes in a frame, so its backlog stays full.
 constexpr int kConnectsPerFrame = 150;
+// New connections of the bad-message churn in its 20 s, about one every two
+// frames, each gone a few frames later.
+constexpr int kChurnConnections = 515;
 
 const char* const kGameFiles[] = {"textures/snow.bmp", "textures/rock.bmp", "textures/tree.bmp",
                                   "textures/credits.bmp"};
@@ -63,11 +81,34 @@ const char* const kGameFiles[] = {"textures/snow.bmp", "textures/rock.bmp", "tex
 const Color kOtherColors[6] = {{0.9f, 0.1f, 0.1f}, {0.2f, 0.9f, 0.2f}, {0.1f, 0.1f, 0.9f},
                                {0.5f, 0.0f, 0.5f}, {0.0f, 0.5f, 0.5f}, {0.9f, 0.9f, 0.1f}};
 
+enum class Scene { race, lobby };
+
 struct Flood {
   const char* kind;
   std::vector<Bytes> cycle;  // sent over and over, in this order
   bool showsLobby = false;   // so its frames are the lobby's, against the quiet lobby
 };
+
+// New connections that come and go, met in the host's race or its lobby.
+struct Churn {
+  const char* kind;
+  Scene scene;
+  std::function<std::unique_ptr<ChurningPeers>(uint16_t port)> peers;
+};
+
+// In the race the host turns every connect away; its lobby takes them in as
+// players, as far as it has places.
+std::vector<Churn> churns() {
+  const auto connectFlood = [](uint16_t port) -> std::unique_ptr<ChurningPeers> {
+    return std::make_unique<ConnectFlood>(port, kConnectsPerFrame);
+  };
+  return {
+      {"connects", Scene::race, connectFlood},
+      {"connects, lobby", Scene::lobby, connectFlood},
+      {"bad-message churn", Scene::lobby,
+       [](uint16_t port) { return std::make_unique<BadMessageChurn>(port, kChurnConnections, kChurnFrames); }},
+  };
+}
 
 // Each as an honest client would send it about itself, where it has a sender;
 // the looks alternate between the two figures and two sets of colours.
@@ -149,57 +190,55 @@ struct Result {
   double medianMs = 0.0;
   double p95Ms = 0.0;
   bool isPeerConnected = false;
+  std::optional<std::size_t> consoleLines;  // of the timed frames, where connections churned
 };
 
-void dropWhatArrived(const platform::Socket& socket) {
+// False once the game has closed the connection.
+bool dropWhatArrived(const platform::Socket& socket) {
   uint8_t buffer[16384];
-  while (platform::receiveSome(socket, buffer, sizeof buffer).status == platform::TransferStatus::done) {
+  for (;;) {
+    const platform::TransferStatus status = platform::receiveSome(socket, buffer, sizeof buffer).status;
+    if (status != platform::TransferStatus::done) return status == platform::TransferStatus::wouldBlock;
   }
 }
 
-// Connects begun a frame ago are dropped and new ones begun: the kernel
-// queues each for the host to accept, until its backlog is full.
-class ConnectFlood {
- public:
-  explicit ConnectFlood(uint16_t port) : port_(port) {}
-  void pour() {
-    waiting_.clear();
-    for (int i = 0; i < kConnectsPerFrame; ++i) {
-      platform::Socket socket;
-      int error = 0;
-      platform::beginConnect("127.0.0.1", port_, socket, error);
-      waiting_.push_back(std::move(socket));
-    }
-  }
-
- private:
-  uint16_t port_;
-  std::vector<platform::Socket> waiting_;
-};
-
 // The game under test, its manager and the peers' sockets: one flooder, the
-// others only read and dropped.
+// others only read and dropped. The console is held from before the load.
 class FloodedGame {
  public:
-  // flood null times the quiet frame.
-  Result run(const Bytes* flood, ConnectFlood* connects = nullptr) {
+  // flood null times the quiet frame; churn, when given, comes and goes
+  // beside it for kChurnFrames timed frames.
+  Result run(const Bytes* flood, ChurningPeers* churn = nullptr) {
     std::size_t at = 0;
     std::vector<double> frameMs;
-    for (int i = 0; i < kWarmUpFrames + kTimedFrames; ++i) {
+    bool isPeerConnected = true;
+    const int timedFrames = churn ? kChurnFrames : kTimedFrames;
+    for (int i = 0; i < kWarmUpFrames + timedFrames; ++i) {
+      if (i == kWarmUpFrames) console.clear();
       if (flood) at = sendFrom(*flood, at);
-      if (connects) connects->pour();
-      for (const platform::Socket* peer : peers) dropWhatArrived(*peer);
+      if (!flood && i % kKeepAliveFrames == 0)
+        for (const platform::Socket* peer : peers) testsupport::sendAll(*peer, keepAlive(0));
+      if (churn) churn->step();
+      for (const platform::Socket* peer : peers) isPeerConnected = dropWhatArrived(*peer) && isPeerConnected;
       const Clock::time_point start = Clock::now();
       frame();
       if (i >= kWarmUpFrames) frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    return {percentile(frameMs, 0.5), percentile(frameMs, 0.95), manager->connectionCount() == expectedConnections};
+    for (const platform::Socket* peer : peers) isPeerConnected = dropWhatArrived(*peer) && isPeerConnected;
+    Result result{percentile(frameMs, 0.5), percentile(frameMs, 0.95), isPeerConnected, {}};
+    if (churn) result.consoleLines = console.lineCount();
+    return result;
   }
 
   uint16_t port() const { return manager->listeningPort(); }
 
+  bool isReady() const {
+    const bool isInLobby = (game->flags & flagMenu) != 0;
+    return manager->connectionCount() == expectedConnections && isInLobby == (scene == Scene::lobby);
+  }
+
  protected:
-  explicit FloodedGame(const char* gameRunDir) {
+  FloodedGame(const char* gameRunDir, Scene scene) : scene(scene) {
     const std::filesystem::path source(gameRunDir);
     for (const char* file : kGameFiles)
       std::filesystem::copy_file(source / file, folder.texture(std::filesystem::path(file).filename()));
@@ -226,6 +265,8 @@ class FloodedGame {
     glFinish();
   }
 
+  testsupport::CapturedStreams console;
+  Scene scene;
   testsupport::TemporaryHome home;
   testsupport::GameFolder folder;
   std::unique_ptr<SlopeWarden> game;
@@ -247,10 +288,10 @@ class FloodedGame {
   }
 };
 
-// The host in its race with two clients; the first floods it.
+// The host in its race, or its lobby, with two clients; the first floods it.
 class FloodedHost : public FloodedGame {
  public:
-  explicit FloodedHost(const char* gameRunDir) : FloodedGame(gameRunDir) {
+  FloodedHost(const char* gameRunDir, Scene scene) : FloodedGame(gameRunDir, scene) {
     openLobby(kHostLobby, 0);
     flooderSocket = testsupport::connectToLoopback(port());
     observer = testsupport::connectToLoopback(port());
@@ -258,11 +299,10 @@ class FloodedHost : public FloodedGame {
     peers = {&flooderSocket, &observer};
     expectedConnections = 2;
     for (int i = 0; i < 1000 && manager->connectionCount() < 2; ++i) frame();
+    if (scene == Scene::lobby) return;
     game->startRace();
     game->countdown = 0.0f;  // the race itself, not its countdown
   }
-
-  bool isReady() const { return manager->connectionCount() == 2 && !(game->flags & flagMenu); }
 
  private:
   platform::Socket flooderSocket;
@@ -271,9 +311,11 @@ class FloodedHost : public FloodedGame {
 
 // A client in its host's downhill race, the host being this program: it
 // welcomes the client as an honest host would, starts the race, then floods.
+// In the lobby, the host has ended that race as an honest host does: the
+// client's frames are the lobby's then.
 class FloodedClient : public FloodedGame {
  public:
-  explicit FloodedClient(const char* gameRunDir) : FloodedGame(gameRunDir) {
+  FloodedClient(const char* gameRunDir, Scene scene) : FloodedGame(gameRunDir, scene) {
     uint16_t hostPort = 0;
     listener = testsupport::listenOnFreePort(hostPort);
     openLobby(kClientLobby, hostPort);
@@ -290,12 +332,7 @@ class FloodedClient : public FloodedGame {
       testsupport::sendAll(host, message);
     for (int i = 0; i < 1000 && (game->flags & flagMenu); ++i) frame();
     game->countdown = 0.0f;
-  }
-
-  bool isReady() const { return manager->connectionCount() == 1 && !(game->flags & flagMenu); }
-
-  // As an honest host ends a race: the client's frames are the lobby's then.
-  void returnToLobby() {
+    if (scene == Scene::race) return;
     testsupport::sendAll(host, backToLobby());
     for (int i = 0; i < 1000 && !(game->flags & flagMenu); ++i) frame();
   }
@@ -306,24 +343,16 @@ class FloodedClient : public FloodedGame {
 };
 
 template <typename Game>
-Result measure(const Bytes* flood, bool floodsConnects = false) {
-  testsupport::CapturedStreams console;
-  Game game(SNOWVALE_RUN_DIR);
+Result measure(const Bytes* flood, Scene scene = Scene::race, const Churn* churn = nullptr) {
+  Game game(SNOWVALE_RUN_DIR, scene);
   if (!game.isReady()) {
-    std::fprintf(stderr, "flood_frame: the game did not get into its network race\n");
+    std::fprintf(stderr, "flood_frame: the game did not get into its network %s\n",
+                 scene == Scene::race ? "race" : "lobby");
     std::exit(1);
   }
-  if (!floodsConnects) return game.run(flood);
-  ConnectFlood connects(game.port());
-  return game.run(flood, &connects);
-}
-
-// The client's quiet frame in its lobby, where a return to the lobby leaves it.
-Result measureQuietLobby() {
-  testsupport::CapturedStreams console;
-  FloodedClient game(SNOWVALE_RUN_DIR);
-  game.returnToLobby();
-  return game.run(nullptr);
+  if (!churn) return game.run(flood);
+  const std::unique_ptr<ChurningPeers> peers = churn->peers(game.port());
+  return game.run(flood, peers.get());
 }
 
 struct FloodResult {
@@ -340,15 +369,23 @@ struct Table {
   std::optional<Result> quietLobby;
 };
 
-// Only the floods whose kind contains filter, when there is one.
+// Only the floods and churns whose kind contains filter, when there is one.
 template <typename Game>
-Table measureEach(const char* title, const std::vector<Flood>& floods, const char* filter) {
+Table measureEach(const char* title, const std::vector<Flood>& floods, const std::vector<Churn>& churns,
+                  const char* filter) {
   Table table{title, measure<Game>(nullptr), {}, {}, {}};
+  const auto addRow = [&](const char* kind, Result result, bool showsLobby) {
+    table.floods.push_back({kind, result, showsLobby});
+    if (showsLobby && !table.quietLobby) table.quietLobby = measure<Game>(nullptr, Scene::lobby);
+  };
   for (const Flood& flood : floods) {
     if (filter && !std::strstr(flood.kind, filter)) continue;
     const Bytes bytes = floodBytes(flood.cycle);
-    table.floods.push_back({flood.kind, measure<Game>(&bytes), flood.showsLobby});
-    if (flood.showsLobby && !table.quietLobby) table.quietLobby = measureQuietLobby();
+    addRow(flood.kind, measure<Game>(&bytes), flood.showsLobby);
+  }
+  for (const Churn& churn : churns) {
+    if (filter && !std::strstr(churn.kind, filter)) continue;
+    addRow(churn.kind, measure<Game>(nullptr, churn.scene, &churn), churn.scene == Scene::lobby);
   }
   table.quietLast = measure<Game>(nullptr);
   return table;
@@ -358,8 +395,8 @@ Table measureEach(const char* title, const std::vector<Flood>& floods, const cha
 // quiet run there), so they err on the high side; returns the worst.
 double print(const Table& table) {
   const double quietMs = std::min(table.quietFirst.medianMs, table.quietLast.medianMs);
-  std::printf("flood_frame: %s, %d frames of %d ms, %zu bytes a frame\n", table.title, kTimedFrames, kFrameMs,
-              kFloodBytesPerFrame);
+  std::printf("flood_frame: %s, %d frames of %d ms (%d where connections come and go), %zu bytes a frame\n",
+              table.title, kTimedFrames, kFrameMs, kChurnFrames, kFloodBytesPerFrame);
   std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet, first", table.quietFirst.medianMs,
               table.quietFirst.p95Ms);
   std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet, last", table.quietLast.medianMs, table.quietLast.p95Ms);
@@ -370,8 +407,9 @@ double print(const Table& table) {
   for (const auto& [kind, r, showsLobby] : table.floods) {
     const double ratio = r.medianMs / (showsLobby ? table.quietLobby->medianMs : quietMs);
     worstRatio = std::max(worstRatio, ratio);
-    std::printf("  %-18s median %7.2f ms  p95 %7.2f ms  x%.2f%s\n", kind.c_str(), r.medianMs, r.p95Ms, ratio,
-                r.isPeerConnected ? "" : "  (connection closed)");
+    std::printf("  %-18s median %7.2f ms  p95 %7.2f ms  x%.2f", kind.c_str(), r.medianMs, r.p95Ms, ratio);
+    if (r.consoleLines) std::printf("  %zu lines in 20 s", *r.consoleLines);
+    std::printf("%s\n", r.isPeerConnected ? "" : "  (connection closed)");
   }
   return worstRatio;
 }
@@ -379,15 +417,15 @@ double print(const Table& table) {
 }  // namespace
 
 // The one argument, when given, picks the floods whose names contain it
-// ("connects" is the connect flood).
+// ("connects" are the connect floods, "churn" the bad-message churn).
 int main(int argc, char** argv) {
   const char* filter = argc > 1 ? argv[1] : nullptr;
   testsupport::openGlWindow();
   platform::useTestClock(0, 1234567);
   platform::setTestLocalHour(12);
-  Table host = measureEach<FloodedHost>("host frame, one client flooding it", clientFloods(), filter);
-  if (!filter || std::strstr("connects", filter)) host.floods.push_back({"connects", measure<FloodedHost>(nullptr, true)});
-  const Table client = measureEach<FloodedClient>("client frame, its host flooding it", hostFloods(), filter);
+  const Table host = measureEach<FloodedHost>("host frame, one client flooding it or connections coming and going",
+                                              clientFloods(), churns(), filter);
+  const Table client = measureEach<FloodedClient>("client frame, its host flooding it", hostFloods(), {}, filter);
   const double hostWorst = print(host);
   const double clientWorst = print(client);
   std::printf("RESULT host_quiet_ms=%.3f host_worst_ratio=%.2f client_quiet_ms=%.3f client_worst_ratio=%.2f\n",

@@ -1,5 +1,7 @@
 #include "tests/support/captured_streams.h"
 
+#include <algorithm>
+
 namespace testsupport {
 
 CapturedStreams::CapturedStreams()
@@ -11,6 +13,15 @@ CapturedStreams::~CapturedStreams() {
   std::cout.rdbuf(oldOut_);
   std::clog.rdbuf(oldLog_);
   std::cerr.rdbuf(oldErr_);
+}
+
+std::size_t CapturedStreams::lineCount() const {
+  std::size_t count = 0;
+  for (const std::ostringstream* stream : {&out_, &log_, &err_}) {
+    const std::string text = stream->str();
+    count += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  }
+  return count;
 }
 
 void CapturedStreams::clear() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -17,6 +18,8 @@ class CapturedStreams {
   std::string out() const { return out_.str(); }
   std::string log() const { return log_.str(); }
   std::string err() const { return err_.str(); }
+  // Of all three together: what a person at the console has to read.
+  std::size_t lineCount() const;
   void clear();
 
  private:
