@@ -28,6 +28,10 @@ add_game_process_test(snowvale_smoke 300)
 # Three games on one display play three races of a LAN game on the fixed
 # port; the wait for the port is part of its time.
 add_game_process_test(lan_game 2400 snowvale_port_2143)
+# A host under a hostile stranger and a client under a hostile host, each a
+# real game, on the fixed port; the wait for the port is part of its time.
+add_game_process_test(hostile_peers 2400 snowvale_port_2143)
+target_link_libraries(app_hostile_peers PRIVATE platform math)
 # Adds keys to the display's keyboard map while it runs; also lets go of Shift
 # before a letter.
 add_game_process_test(name_entry 300)
