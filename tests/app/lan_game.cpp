@@ -18,7 +18,6 @@
 //
 // The games use the fixed port 2143 on 127.0.0.1, so the test holds the
 // machine-wide port lock; CTest's time-out bounds the wait for it.
-#include "skicore/game/windowsize.h"
 #include "tests/app/game_process.h"
 #include "tests/app/lan_screens.h"
 
@@ -49,7 +48,6 @@ using lanscreens::Prompt;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-using windowsize::kWindowTitle;
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 600;
 // Generous: three games render in software at once, several times slower
@@ -100,13 +98,9 @@ class LanGame : public ::testing::Test, protected apptest::LanPlayers {
   // The games end before their run directory goes.
   void TearDown() override { machines.clear(); }
 
-  // Starts the game and finds its window, told apart from the others' by
-  // being the one that is new.
   Machine& start(const std::string& playerName) {
-    Machine& machine = launch(SNOWVALE_BINARY, playerName, run.bin());
-    EXPECT_TRUE(waitFor(machine, "Fertig!\n\n", kLoadTimeout)) << machine.game.output();
-    machine.window = x.findWindow(kWindowTitle, kStepTimeout, windows);
-    windows.insert(machine.window);
+    Machine& machine = LanPlayers::start(SNOWVALE_BINARY, playerName, run.bin(), kLoadTimeout);
+    EXPECT_NE(machine.window, 0u) << machine.game.output();
     return machine;
   }
 

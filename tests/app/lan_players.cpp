@@ -1,5 +1,6 @@
 #include "tests/app/lan_players.h"
 
+#include "skicore/game/windowsize.h"
 #include "tests/app/lan_screens.h"
 #include "tests/support/gl_window.h"
 
@@ -9,6 +10,8 @@
 namespace apptest {
 
 namespace {
+
+constexpr seconds kWindowTimeout{60};
 
 std::string writeSettings(const testsupport::TemporaryFolder& folder, const std::string& playerName) {
   std::ofstream(folder.file("snowvale.cfg")) << "Name=" << playerName << "\n";
@@ -23,6 +26,15 @@ Machine::Machine(const std::string& binary, const std::string& playerName, const
 Machine& LanPlayers::launch(const std::string& binary, const std::string& playerName, const std::string& runBin) {
   machines.push_back(std::make_unique<Machine>(binary, playerName, runBin));
   return *machines.back();
+}
+
+Machine& LanPlayers::start(const std::string& binary, const std::string& playerName, const std::string& runBin,
+                           seconds loadTimeout) {
+  Machine& machine = launch(binary, playerName, runBin);
+  if (!waitFor(machine, "Fertig!\n\n", loadTimeout)) return machine;
+  machine.window = x.findWindow(windowsize::kWindowTitle, kWindowTimeout, windows);
+  if (machine.window != 0) windows.insert(machine.window);
+  return machine;
 }
 
 bool LanPlayers::waitFor(Machine& machine, const std::string& text, seconds timeout, size_t from) {

@@ -38,6 +38,11 @@ class LanPlayers {
  public:
   // Starts the game in runBin; its window is found once it has loaded.
   Machine& launch(const std::string& binary, const std::string& playerName, const std::string& runBin);
+  // Launches the game and, once it has loaded, finds its window, told apart
+  // from the others' by being the one that is new. The window stays 0 when
+  // the game does not load within loadTimeout or show a window soon after.
+  Machine& start(const std::string& binary, const std::string& playerName, const std::string& runBin,
+                 seconds loadTimeout);
 
   // Every game's output is read while waiting: a game whose terminal fills
   // up stops at its next line.
