@@ -20,6 +20,11 @@ void eraseAll(List& list, const Value& value) {
   list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
+template <typename List, typename Predicate>
+void eraseIf(List& list, Predicate predicate) {
+  list.erase(std::remove_if(list.begin(), list.end(), predicate), list.end());
+}
+
 }  // namespace
 
 void ConnectionTable::addConnection(int32_t id) {
@@ -32,23 +37,23 @@ int32_t ConnectionTable::removeConnection(unsigned index) {
   const Connection& gone = connections_[index];
   const int32_t id = gone.id;
   eraseAll(closeNow_, gone.handle);
-  eraseAll(closeAfterFlush_, gone.handle);
+  eraseIf(closeAfterFlush_, [&gone](const Farewell& farewell) { return farewell.handle == gone.handle; });
   connections_.erase(connections_.begin() + index);
   return id;
 }
 
+// A connection waiting for its farewell to go out would never empty its
+// queue while the other players' messages were relayed to it in every frame.
 void ConnectionTable::enqueue(int32_t n, std::unique_ptr<Packet> packet) {
   const int32_t id = mapPlayerNum(n);
   if (isBroadcast(id)) {
-    // A connection waiting for its farewell to go out would never empty its
-    // queue while something went to everybody in every frame.
     for (Connection& connection : connections_) {
       if (!isFlushing(connection.handle)) connection.queue.push_back(std::make_unique<RawPacket>(*packet));
     }
     return;
   }
   const int index = find(id);
-  if (index >= 0) connections_[index].queue.push_back(std::move(packet));
+  if (index >= 0 && !isFlushing(connections_[index].handle)) connections_[index].queue.push_back(std::move(packet));
 }
 
 MessageBlock ConnectionTable::popPacket(unsigned index) {
@@ -75,8 +80,7 @@ void ConnectionTable::scheduleCloseAll() {
 void ConnectionTable::closeAfterFlush(int32_t n) {
   const int index = find(mapPlayerNum(n));
   if (index < 0) return;
-  const Handle handle = connections_[index].handle;
-  if (!isFlushing(handle)) closeAfterFlush_.push_back(handle);
+  startFarewell(connections_[index].handle);
 }
 
 unsigned ConnectionTable::popScheduledClose() {
@@ -109,6 +113,7 @@ int32_t ConnectionTable::mapPlayerNum(int32_t n) const {
 }
 
 void ConnectionTable::tick(float dt, bool isServer) {
+  for (Farewell& farewell : closeAfterFlush_) farewell.waited += dt;
   for (unsigned index = 0; index < connections_.size(); ++index) {
     Connection& connection = connections_[index];
     connection.idleTime += dt;
@@ -129,7 +134,14 @@ int ConnectionTable::findHandle(Handle handle) const {
   return -1;
 }
 
-bool ConnectionTable::isFlushing(Handle handle) const { return holds(closeAfterFlush_, handle); }
+bool ConnectionTable::isFlushing(Handle handle) const {
+  return std::any_of(closeAfterFlush_.begin(), closeAfterFlush_.end(),
+                     [handle](const Farewell& farewell) { return farewell.handle == handle; });
+}
+
+void ConnectionTable::startFarewell(Handle handle) {
+  if (!isFlushing(handle)) closeAfterFlush_.push_back({handle, 0.0f});
+}
 
 void ConnectionTable::closeNow(Handle handle) {
   if (!holds(closeNow_, handle)) closeNow_.push_back(handle);
@@ -139,24 +151,26 @@ void ConnectionTable::closeNow(Handle handle) {
 // the timer keeps growing while the connection waits to close.
 void ConnectionTable::timeOut(unsigned index, bool isServer) {
   Connection& connection = connections_[index];
-  closeAfterFlush_.push_back(connection.handle);
   auto farewell = std::make_unique<ErrorPacket>();
   farewell->set(0, kTimeOutError);
   connection.queue.push_back(std::move(farewell));
+  startFarewell(connection.handle);
   if (!isServer) lost_ = true;
   std::clog << "Connection timed out! Socket: " << index << " // PlayerNum: " << connection.id << "\n";
 }
 
-// A removed entry's place is taken by the last, which is looked at next.
+// A removed entry's place is taken by the last, which is looked at next. A
+// peer that reads nothing keeps its queue full: its wait is bounded.
 void ConnectionTable::closeFlushed() {
   for (std::size_t k = 0; k < closeAfterFlush_.size();) {
-    const int index = findHandle(closeAfterFlush_[k]);
+    const Farewell& farewell = closeAfterFlush_[k];
+    const int index = findHandle(farewell.handle);
     assert(index >= 0);  // a removed connection takes its closes along
-    if (!connections_[index].queue.empty()) {
+    if (!connections_[index].queue.empty() && farewell.waited < kFarewellWait) {
       ++k;
       continue;
     }
-    closeNow(closeAfterFlush_[k]);
+    closeNow(farewell.handle);
     closeAfterFlush_[k] = closeAfterFlush_.back();
     closeAfterFlush_.pop_back();
   }

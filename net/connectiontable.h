@@ -28,6 +28,9 @@ class ConnectionTable {
   static constexpr float kIdleTimeout = 15.0f;
   // The error code of the farewell to a peer that timed out.
   static constexpr int32_t kTimeOutError = 5;
+  // A connection waiting to close after its farewell closes anyway once it
+  // has waited this long, in seconds: a frozen peer never drains its queue.
+  static constexpr float kFarewellWait = 2.0f;
 
   // A new connection is always the last. Clears the lost flag.
   void addConnection(int32_t id);
@@ -38,8 +41,8 @@ class ConnectionTable {
   bool hasConnections() const { return !connections_.empty(); }
 
   // n is a player number in the host's numbering. Broadcast (8) queues a copy
-  // to every connection but those waiting to close after their farewell; a
-  // number no connection has drops the packet.
+  // to every connection; a number no connection has drops the packet. Nothing
+  // is queued for a connection waiting to close after its farewell.
   void enqueue(int32_t n, std::unique_ptr<Packet> packet);
   // The bytes of the oldest queued packet; empty when none is queued.
   MessageBlock popPacket(unsigned index);
@@ -48,7 +51,8 @@ class ConnectionTable {
   // The closes, by player number in the host's numbering.
   void scheduleClose(int32_t n);
   void scheduleCloseAll();
-  // Closes the connection once its queue has gone out.
+  // Closes the connection once its queue has gone out, or kFarewellWait
+  // seconds of ticks later.
   void closeAfterFlush(int32_t n);
   bool hasScheduledClose() const { return !closeNow_.empty(); }
   // The current index of the first close asked for; 0 when none is.
@@ -73,7 +77,7 @@ class ConnectionTable {
 
   // Once a frame: the idle timers grow by dt seconds; a peer silent for too
   // long gets the farewell and waits to close; a connection whose farewell
-  // has gone out is closed.
+  // has gone out, or has waited too long, is closed.
   void tick(float dt, bool isServer);
 
  private:
@@ -85,16 +89,22 @@ class ConnectionTable {
     Handle handle;
   };
 
+  struct Farewell {
+    Handle handle;
+    float waited;  // seconds of the ticks since it began
+  };
+
   int find(int32_t id) const;
   int findHandle(Handle handle) const;
   bool isFlushing(Handle handle) const;
   void closeNow(Handle handle);
   void timeOut(unsigned index, bool isServer);
+  void startFarewell(Handle handle);
   void closeFlushed();
 
   std::vector<Connection> connections_;
   std::vector<Handle> closeNow_;
-  std::vector<Handle> closeAfterFlush_;
+  std::vector<Farewell> closeAfterFlush_;
   int32_t ownNum_ = 0;
   bool lost_ = false;
   Handle nextHandle_ = 0;

@@ -177,14 +177,16 @@ TEST_F(ConnectionTableTest, CloseAllClosesEveryConnection) {
   EXPECT_EQ(carryOutCloses(table), (std::vector<int32_t>{1, 2, 3}));
 }
 
-// After a finish every frame queues state to everybody before the tick; the
-// timed-out peer must still see its queue empty once.
-TEST_F(ConnectionTableTest, BroadcastsSkipAConnectionWaitingForItsFarewell) {
+// After a finish every frame queues state to everybody, and the other
+// players' messages are relayed to each client by number, before the tick;
+// the timed-out peer must still see its queue empty once.
+TEST_F(ConnectionTableTest, NothingIsQueuedForAConnectionWaitingForItsFarewell) {
   connect({1, 2});
   tick(14.0f);
   table.resetIdleTimer(2);
   for (int frame = 0; frame < 3; ++frame) {
     table.enqueue(ConnectionTable::kBroadcast, keepAlive(0));
+    table.enqueue(1, keepAlive(2));
     tick(1.5f);
     drain(table, 0);
     if (table.count() > 1) drain(table, 1);
@@ -192,6 +194,18 @@ TEST_F(ConnectionTableTest, BroadcastsSkipAConnectionWaitingForItsFarewell) {
   }
   EXPECT_FALSE(table.contains(1));
   EXPECT_TRUE(table.contains(2));
+}
+
+// Nobody drains the queue here: the peer reads nothing. A tick of many
+// seconds in which the peer times out does not count as its wait.
+TEST_F(ConnectionTableTest, AFarewellThatCannotLeaveClosesItsConnectionAfterABoundedWait) {
+  connect({1});
+  tick(15.5f);
+  EXPECT_EQ(log, "Connection timed out! Socket: 0 // PlayerNum: 1\n");
+  float waited = 0.0f;
+  for (; waited < 10.0f && !table.hasScheduledClose(); waited += 0.1f) tick(0.1f);
+  EXPECT_NEAR(waited, ConnectionTable::kFarewellWait, 0.15f);
+  EXPECT_EQ(carryOutCloses(table), std::vector<int32_t>{1});
 }
 
 TEST_F(ConnectionTableTest, CloseAfterFlushWaitsForTheQueue) {

@@ -130,6 +130,36 @@ TEST_F(LoopbackTest, TheHostPassesAClientsStateToTheOthers) {
   expectInvariants();
 }
 
+// A client whose machine froze reads and sends nothing, while the other's
+// messages are relayed to it in every frame: the host gives it up within its
+// time-out and a stand-in races on in its place.
+TEST_F(LoopbackTest, AFrozenClientIsGivenUpWhileTheOthersKeepTalking) {
+  FakePeer frozen;
+  FakePeer other;
+  hostTwoClients(frozen, other);
+  if (HasFatalFailure()) return;
+  runDownhillRace();
+  if (HasFatalFailure()) return;
+
+  std::string log;
+  for (int i = 0; i < 400 && game->players[1]->getPlayerType() == PlayerType::Remote; ++i) {
+    other.send(speed(2, 10.0f, 0.0f));
+    other.send(keepAlive(2));
+    testsupport::CapturedStreams streams;
+    manager->update();
+    platform::advanceTestClock(50);
+    game->tick();
+    log += streams.log();
+    managerConnections = manager->connectionCount();
+  }
+  EXPECT_NE(log.find("Connection timed out! Socket: 0 // PlayerNum: 1"), std::string::npos);
+  EXPECT_EQ(game->players[1]->getPlayerType(), PlayerType::Bot);
+  EXPECT_TRUE(game->isInChargeOf(1));
+  EXPECT_TRUE(frozen.hasEnded(pumper(), kMaxPumps));
+  EXPECT_EQ(game->connections.count(), 1u);
+  expectInvariants();
+}
+
 // Every machine times another's racer by its own clock, which started when
 // the race start reached it; the owner's time replaces that timing in the
 // list and is the only one that makes the record and the file.
