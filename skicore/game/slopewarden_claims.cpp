@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <iostream>
 
+static_assert(TravelBudget::kLongestSilence == kLinkMargin, "a racer's reach grows over a link's longest stall");
+
 // Host: a client's positions within its racer's travel budget. One that
 // waits for the budget is taken by takeWaitingPositions and passed on then.
 bool SlopeWarden::takePosition(const PeerMessage& m, unsigned index) {
@@ -31,7 +33,7 @@ bool SlopeWarden::takePosition(const PeerMessage& m, unsigned index) {
   if (verdict == TravelBudget::Verdict::outOfReach) {
     peerLine("refused B out of reach", std::clog)
         << "refused B for player " << index << ": " << (m.position - racer.getAcceptedPosition()).length()
-        << " m from the last position, " << TravelBudget::kMostSaved << " m within reach\n";
+        << " m from the last position, " << racer.travel.reachAt(now) << " m within reach\n";
     return false;
   }
   if (verdict == TravelBudget::Verdict::waits) return false;

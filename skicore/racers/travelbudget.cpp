@@ -6,23 +6,29 @@
 
 void TravelBudget::reset(Vector3 p, int32_t nowMs) {
   taken = reported = p;
+  reportedAtMs = grownAtMs = nowMs;
   waiting.reset();
   budget = kMostSaved;
-  grownAtMs = nowMs;
+}
+
+double TravelBudget::reachAt(int32_t nowMs) const {
+  const double silence = static_cast<double>(platform::elapsedMs(reportedAtMs, nowMs)) / 1000.0;
+  return kReachPerSecond * std::clamp(silence, 1.0, kLongestSilence);
 }
 
 void TravelBudget::grow(int32_t nowMs) {
   const double seconds = static_cast<double>(platform::elapsedMs(grownAtMs, nowMs)) / 1000.0;
-  if (seconds > 0.0) budget = std::min(kMostSaved, budget + kReachPerSecond * seconds);
+  if (seconds > 0.0) budget = std::min(reachAt(nowMs), budget + kReachPerSecond * seconds);
   grownAtMs = nowMs;
 }
 
 TravelBudget::Verdict TravelBudget::report(Vector3 p, int32_t nowMs) {
   const double step = (p - reported).length();
-  if (!(step <= kMostSaved)) return Verdict::outOfReach;
+  if (!(step <= reachAt(nowMs))) return Verdict::outOfReach;
   grow(nowMs);
   budget -= step;
   reported = p;
+  reportedAtMs = nowMs;
   if (budget < 0.0) {
     waiting = Report{p, nowMs};
     return Verdict::waits;

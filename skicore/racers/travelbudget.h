@@ -7,12 +7,14 @@
 
 // How far the positions a racer's machine reports may move it here. The
 // budget grows at the reach per second of this machine's clock and saves at
-// most one second's reach; every position reported spends its distance from
-// the one reported before. A position is taken while the budget covers what
-// was spent; when a bunch held up on the link overdraws it, the newest
-// position waits until the budget has grown back, and is taken then. So no
-// chain of positions moves a racer faster than the reach allows, and an
-// honest racer's positions all pass, late at worst.
+// most one second's reach, or the reach of the time since a position last
+// came, up to a link's longest stall: a machine that hung, or a link that
+// held its positions up, moved its racer on meanwhile. Every position
+// reported spends its distance from the one reported before. A position is
+// taken while the budget covers what was spent; when a bunch overdraws it,
+// the newest position waits until the budget has grown back, and is taken
+// then. So no chain of positions moves a racer faster than the reach allows,
+// and an honest racer's positions all pass, late at worst.
 class TravelBudget {
  public:
   // Generous: within a frame a racer moves at most kTopSpeed along
@@ -20,8 +22,12 @@ class TravelBudget {
   static constexpr double kReachPerSecond = 2.0 * kTopSpeed;
   // Positions come 0.2 s apart but may be held up on the link and arrive
   // together, and a crash throws a racer up to its speed in metres at once.
-  // No racer moves further between two of its positions.
+  // No racer moves further between two of its positions that come at most
+  // a second apart.
   static constexpr double kMostSaved = kReachPerSecond * 1.0;
+  // Seconds: the silence before a position that still counts for its reach,
+  // as long as a link may hold messages up (kLinkMargin of the game).
+  static constexpr double kLongestSilence = 10.0;
 
   struct Report {
     Vector3 position;
@@ -34,6 +40,8 @@ class TravelBudget {
   // outOfReach: further from the position reported before than any racer
   // moves between two; it is not counted, and the racer stays.
   Verdict report(Vector3 p, int32_t nowMs);
+  // Metres a position reported now may lie from the one reported before.
+  double reachAt(int32_t nowMs) const;
   // The newest position that waited, once the budget covers it again.
   std::optional<Report> takeWaiting(int32_t nowMs);
 
@@ -46,6 +54,7 @@ class TravelBudget {
 
   Vector3 taken;
   Vector3 reported;
+  int32_t reportedAtMs = 0;
   std::optional<Report> waiting;
   double budget = kMostSaved;
   int32_t grownAtMs = 0;

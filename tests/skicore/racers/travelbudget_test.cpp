@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -51,38 +52,83 @@ TEST(TravelBudget, TakesWhatTheReachAllowsAndNoMore) {
   }
 }
 
+// Reported in one go at arrivalMs, `count` positions `step` metres apart.
+std::vector<Verdict> reportBunch(TravelBudget& budget, Vector3& p, int count, float step, int32_t arrivalMs) {
+  std::vector<Verdict> verdicts;
+  for (int i = 0; i < count; ++i) {
+    p = p + Vector3(0.0f, -step, 0.0f);
+    verdicts.push_back(budget.report(p, arrivalMs));
+  }
+  return verdicts;
+}
+
 // Eight seconds of honest positions held up by a stalled link arrive in one
-// go: they overdraw the budget, and the newest waits until it has grown back.
-TEST(TravelBudget, AStalledBunchWaitsAndIsTakenOnceTheBudgetHasGrownBack) {
+// go: the silence saved the reach they cover.
+TEST(TravelBudget, AStalledBunchIsTakenAtOnce) {
   TravelBudget budget;
   budget.reset(kStart, kStartMs);
-  const int32_t arrival = kStartMs + 8000;
   Vector3 p = kStart;
-  std::vector<Verdict> verdicts;
-  for (int i = 0; i < 40; ++i) {
-    p = p + Vector3(6.0f, -6.0f, 0.0f);  // 8.5 m in 0.2 s
-    verdicts.push_back(budget.report(p, arrival));
-  }
+  const std::vector<Verdict> verdicts = reportBunch(budget, p, 40, 8.5f, kStartMs + 8000);
+  EXPECT_EQ(std::count(verdicts.begin(), verdicts.end(), Verdict::taken), 40);
+  EXPECT_EQ(budget.lastTaken(), p);
+}
+
+// Faster than the reach of the silence before it: the newest waits until the
+// budget has grown back.
+TEST(TravelBudget, ABunchBeyondItsSilencesReachWaitsAndIsTakenOnceTheBudgetHasGrownBack) {
+  TravelBudget budget;
+  budget.reset(kStart, kStartMs);
+  const int32_t arrival = kStartMs + 2000;
+  Vector3 p = kStart;
+  const std::vector<Verdict> verdicts = reportBunch(budget, p, 40, 10.0f, arrival);
   EXPECT_EQ(verdicts.front(), Verdict::taken);
   EXPECT_EQ(verdicts.back(), Verdict::waits);
   EXPECT_FALSE(budget.takeWaiting(arrival + 1000));
-  const std::optional<TravelBudget::Report> late = budget.takeWaiting(arrival + 3000);
+  const std::optional<TravelBudget::Report> late = budget.takeWaiting(arrival + 2000);
   ASSERT_TRUE(late);
   EXPECT_EQ(late->position, p);
   EXPECT_EQ(late->arrivedAtMs, arrival);
   EXPECT_EQ(budget.lastTaken(), p);
-  EXPECT_FALSE(budget.takeWaiting(arrival + 3020)) << "taken once";
+  EXPECT_FALSE(budget.takeWaiting(arrival + 2020)) << "taken once";
 }
 
-// A jump further than any racer moves between two positions is not counted:
-// the next position is measured from the one before it.
+// A machine that hung for some seconds takes one long step after it: its
+// racer comes on that far, and every position after it counts again.
+TEST(TravelBudget, TheLongStepAfterAHangIsTakenAndSoIsEveryPositionAfterIt) {
+  const struct {
+    int32_t hangMs;
+    float step;
+  } hangs[] = {{4000, 150.0f}, {5000, 250.0f}, {6000, 250.0f}, {10000, 550.0f}};
+  for (const auto& hang : hangs) {
+    SCOPED_TRACE(hang.hangMs);
+    TravelBudget budget;
+    budget.reset(kStart, kStartMs);
+    int32_t now = kStartMs + 200;
+    ASSERT_EQ(budget.report(Vector3(0.0f, -11.0f, 0.0f), now), Verdict::taken);
+    now += hang.hangMs;
+    Vector3 p(0.0f, -11.0f - hang.step, 0.0f);
+    EXPECT_EQ(budget.report(p, now), Verdict::taken);
+    for (int i = 0; i < 20; ++i) {
+      now += 200;
+      p = p + Vector3(0.0f, -11.0f, 0.0f);
+      EXPECT_EQ(budget.report(p, now), Verdict::taken) << i;
+    }
+    EXPECT_EQ(budget.lastTaken(), p);
+  }
+}
+
+// A jump further than any racer moves in the silence before it is not
+// counted: the next position is measured from the one before it.
 TEST(TravelBudget, AJumpOutOfReachIsRefusedAndNotCounted) {
   TravelBudget budget;
   budget.reset(kStart, kStartMs);
+  EXPECT_NEAR(budget.reachAt(kStartMs + 2000), 2.0 * TravelBudget::kMostSaved, 1e-3);
   EXPECT_EQ(budget.report(Vector3(0.0f, -400.0f, 0.0f), kStartMs + 2000), Verdict::outOfReach);
   EXPECT_EQ(budget.lastTaken(), kStart);
   EXPECT_EQ(budget.report(Vector3(0.0f, -10.0f, 0.0f), kStartMs + 2200), Verdict::taken);
-  EXPECT_NEAR(budget.left(), TravelBudget::kMostSaved - 10.0, 1e-3);
+  EXPECT_NEAR(budget.left(), 2.2 * TravelBudget::kReachPerSecond - 10.0, 1e-3);
+  EXPECT_NEAR(budget.reachAt(kStartMs + 2400), TravelBudget::kMostSaved, 1e-3) << "a silence of 0.2 s";
+  EXPECT_NEAR(budget.reachAt(kStartMs + 60000), TravelBudget::kReachPerSecond * TravelBudget::kLongestSilence, 1e-3);
 }
 
 }  // namespace
