@@ -33,9 +33,10 @@
 
 namespace {
 
-// A racer's machine sends no position once its racer has crossed, so its
-// last one lies above the finish, by at most what a racer falls between two
-// positions: a second at top speed covers every frame rate a race runs at.
+// A racer's machine sends its racer's position at the crossing and none
+// after it, so its last one lies below the finish; one that came before it
+// lies above by at most what a racer falls between two positions: a second
+// at top speed covers every frame rate a race runs at.
 constexpr float kFinishApproach = kTopSpeed * 1.0f;
 // A time that came before the host saw the racer at the finish waits this
 // long for the sight: an honest time comes after its racer's positions on the

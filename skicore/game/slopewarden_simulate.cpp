@@ -96,6 +96,9 @@ void SlopeWarden::simulate() {
     if (player.isStopped()) continue;
     const bool isOutOfTime = (flags & flagFreestyle) && raceSeconds(i) > kFreestyleSeconds;
     if (!isOutOfTime && !(player.getPosition().y < kFinishDepth)) continue;
+    // The others judge a time by the positions that brought its racer down,
+    // and a long frame (a machine that hung) may cross from far above.
+    if ((flags & flagNetwork) && isInChargeOf(i)) sendPosition(i);
     player.stop(0.0f);
 
     if (i == 0) flags |= flagFinished;

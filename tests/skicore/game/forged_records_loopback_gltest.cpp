@@ -230,6 +230,47 @@ TEST_F(ForgedRecordsTest, AnHonestTimeSurvivesAStallOfEightSecondsSteeredOrNot) 
   }
 }
 
+// An honest client whose machine hangs for some seconds near the finish:
+// nothing comes meanwhile, then the long frame after the hang moves its
+// racer far on, across the finish (its crossing position, then its time),
+// or on to positions above it that follow as usual. The host takes its time.
+TEST_F(ForgedRecordsTest, AnHonestTimeSurvivesAHangOfSecondsNearTheFinish) {
+  const struct {
+    const char* what;
+    int32_t hangMs;
+    float aboveFinish;
+    bool crossesInTheLongFrame;
+  } hangs[] = {
+      {"4 s, 90 m above, crossing in one frame", 4000, 90.0f, true},
+      {"5 s, 250 m above, crossing in one frame", 5000, 250.0f, true},
+      {"6 s, 250 m above, then on down", 6000, 250.0f, false},
+  };
+  for (const auto& hang : hangs) {
+    SCOPED_TRACE(hang.what);
+    FakePeer client = hostRaceWithClient(flagDownhill, 30000);
+    if (HasFatalFailure()) return;
+    const Vector3 from = game->players[1]->getPosition(), to = deepGround();
+    const auto onTheWay = [&](float y) { return from + (to - from) * ((y - from.y) / (to.y - from.y)); };
+    travelTo(client, 1, onTheWay(-850.0f + hang.aboveFinish));
+    pumpFrames(hang.hangMs / 100, 100);
+
+    if (hang.crossesInTheLongFrame) {
+      client.send(position(1, onTheWay(-852.0f)));
+    } else {
+      client.send(position(1, onTheWay(-850.0f + hang.aboveFinish - 200.0f)));
+      travelTo(client, 1, onTheWay(-852.0f));
+    }
+    const double time = game->raceSeconds(1) - 0.05;
+    client.send(finishTime(1, time));
+    client.send(keepAlive(1));
+    for (int i = 0; i < kMaxPumps && game->results[1] != time; ++i) pump();
+    EXPECT_EQ(game->results[1], time);
+    EXPECT_TRUE(game->isResultFinal(1));
+    expectSavedRecord(time, kAttacker);
+    manager.reset();
+  }
+}
+
 // 87 positions 90 m apart, one every 20 ms frame, straight down to the
 // finish: the host moves the racer no faster than its travel budget allows.
 TEST_F(ForgedRecordsTest, PositionsFasterThanTheReachMoveTheRacerNoFasterThanItsBudget) {

@@ -101,5 +101,27 @@ TEST_F(PeriodicTest, AClientSpeaksOnlyForItsOwnRacerUnderItsOwnNumber) {
   EXPECT_EQ(sent[4], finishTime(2, 61.0));
 }
 
+// The host takes a client's time once the client's positions have brought its
+// racer to the finish: a frame that crosses from far above (after a machine
+// hung) must still show the crossing, before the time.
+TEST_F(PeriodicTest, ARacerSendsItsPositionAtTheCrossingAndThenItsTime) {
+  becomeClient(2, 3);
+  startClientRace();
+  GameTest::frame(5000);
+  ASSERT_FALSE(game->flags & flagCountdown);
+  dropQueues();
+  for (int32_t& clock : game->startClocks) clock -= 40000;
+  putBelowFinish(*game->players[0]);
+  GameTest::frame(5000);
+  ASSERT_TRUE(game->flags & flagFinished);
+  const std::vector<Bytes> sent = drain(0);
+  std::string order;
+  for (const Bytes& block : sent) order += static_cast<char>(block[0]);
+  EXPECT_EQ(order.substr(0, 1), "B");
+  EXPECT_EQ(sent[0], position(2, game->players[0]->getPosition()));
+  EXPECT_EQ(order.back(), 'M');
+  EXPECT_EQ(order.find('B', 1), std::string::npos) << order;
+}
+
 }  // namespace
 }  // namespace skicoretest
