@@ -2,6 +2,8 @@
 // client's Esc, and what the machines that left still hear of the race.
 #include "tests/skicore/game/loopback_fixture.h"
 
+#include <filesystem>
+
 namespace skicoretest {
 namespace {
 
@@ -127,6 +129,44 @@ TEST_F(LeavingRaceTest, AClientThatLeftTheRaceTakesItsTimesUntilItsHostIsBackInT
   ASSERT_GT(game->players.size(), 1u) << "the link was lost";
   EXPECT_EQ(game->players[1]->getPosition(), Vector3());
   expectInvariants();
+}
+
+// The race's clock runs on in the lobby of a client that left it, from the
+// race's start (in the countdown, from its end): a time further ahead of it
+// than the link margin is refused there, as it would be in the race.
+TEST_F(LeavingRaceTest, AClientThatLeftTheRaceJudgesItsTimesByTheRacesClock) {
+  const struct {
+    bool isCountdown;
+    int secondsIn;
+    double time;
+    bool isTaken;
+  } cases[] = {{true, 9, 28.0, false}, {false, 9, 28.0, false}, {true, 19, 28.5, true}, {false, 19, 28.5, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.isCountdown ? "left in the countdown, " : "left after it, ") +
+                 std::to_string(c.secondsIn) + " s into the race");
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    FakePeer server = serveAClient();
+    ASSERT_TRUE(server.isConnected());
+    ASSERT_TRUE(welcomeToDownhillLobby(server));
+    server.lettersUntilQuiet(pumper(), 5);
+    startHostsRace(server);
+    if (!c.isCountdown) frame(5000);
+    pressEscape();
+    ASSERT_TRUE(game->flags & flagLobby);
+    for (int second = 0; second < c.secondsIn + (c.isCountdown ? 5 : 0); ++second) {
+      server.send(keepAlive(0));
+      pumpFrames(1, 1000);
+    }
+    server.send(finishTime(0, c.time));
+    pumpFrames(5, 16);
+    EXPECT_EQ(game->results[1], c.isTaken ? c.time : 0.0);
+    if (c.isTaken) {
+      expectSavedRecord(c.time, "Gastgeber");
+    } else {
+      expectSavedRecord(180.0, "Niemand");
+    }
+    manager.reset();
+  }
 }
 
 }  // namespace
