@@ -68,6 +68,13 @@ void GameProcess::kill() {
   hasExited_ = true;
 }
 
+void GameProcess::abort(seconds timeout) {
+  if (pid_ <= 0 || hasExited_) return;
+  ::kill(pid_, SIGABRT);
+  resume();
+  if (waitForExit(timeout) == -1) kill();
+}
+
 void GameProcess::pause() {
   if (pid_ > 0 && !hasExited_) ::kill(pid_, SIGSTOP);
 }

@@ -55,6 +55,9 @@ class GameProcess {
   int exitStatusIfEnded();
   // Ends the process at once, as a crash or a pulled plug would.
   void kill();
+  // Ends the process with SIGABRT, stopped or not, so that it leaves a core
+  // where the system writes one; killed if it has not ended within timeout.
+  void abort(seconds timeout);
   // Stops and resumes the process, as a machine that hangs does: its
   // connections stay open but nothing more comes over them.
   void pause();

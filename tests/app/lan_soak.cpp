@@ -9,9 +9,11 @@
 //
 // Prints each race played and each death: the game, how it ended and its
 // stack, with its run folder and console kept under the artefacts. A step
-// that does not come in time ends the games too, with a picture of every
-// window. Exit status 1 after any death or stuck step, or when no race was
-// played.
+// that does not come in time is a finding as well: it ends the games with
+// SIGABRT, each leaving a core where the build lets it, and keeps a picture
+// of every window and every game as for a death. Every tenth race it prints
+// each game's memory. Exit status 1 after any death or stuck step, or when
+// no race was played.
 //
 // usage: app_soak <minutes> [seed]   (make soak; see the README)
 #include "skicore/game/windowsize.h"
@@ -60,6 +62,9 @@ constexpr seconds kLeaverNoticeWait{5};
 constexpr int kStartAttempts = 30;
 constexpr milliseconds kRaceKeyHold{600};
 constexpr int kTailLines = 15;
+constexpr int kMemoryReportRaces = 10;
+// An aborted game writes its core meanwhile.
+constexpr seconds kAbortTimeout{60};
 
 constexpr char kHost[] = "Jana";
 constexpr char kLeaver[] = "Tobias";
@@ -101,6 +106,18 @@ int32_t lastNumber(const std::string& console) {
   return at == std::string::npos ? -1 : std::atoi(console.c_str() + at + text.size());
 }
 
+// The resident memory of a running process, in MB, or a dash.
+std::string residentMemory(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) != 0) continue;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", std::atol(line.c_str() + 6) / 1024.0);
+    return text;
+  }
+  return "-";
+}
+
 std::string elapsed(Clock::time_point since) {
   const long total = std::chrono::duration_cast<seconds>(Clock::now() - since).count();
   char text[32];
@@ -129,6 +146,7 @@ class Soak {
 
   int races() const { return races_; }
   int deaths() const { return deaths_; }
+  const std::vector<std::string>& stuckSteps() const { return stuckSteps_; }
   int failures() const { return failures_; }
 
  private:
@@ -252,6 +270,7 @@ class Soak {
               << " at " << loseAfterMs / 1000.0 << " s, " << kFinisher << " finished, the limit peer has sent "
               << peer_->messagesSent() << " messages in " << peer_->racesStarted() << " races, the host refused "
               << refusals(host.machine->game.output().substr(hostFrom)) << " in lines of its own" << std::endl;
+    if (number == 1 || number % kMemoryReportRaces == 0) reportMemory(number);
 
     drop(lost);
     join(seat("lost", kLost));
@@ -314,17 +333,32 @@ class Soak {
     return false;
   }
 
+  // The lost client of this race is gone by now, or stopped.
+  void reportMemory(int race) {
+    std::cout << "soak: memory after race " << race << ":";
+    for (auto& s : seats_) {
+      if (s->role == "lost") continue;
+      std::cout << " " << s->role << " " << residentMemory(s->machine->game.pid());
+    }
+    std::cout << std::endl;
+  }
+
   void require(bool isDone, const std::string& step) {
     if (isDone) return;
     checkDeaths();
-    ++stuckSteps_;
+    stuckSteps_.push_back(step);
     std::cout << "soak: STUCK: " << step << " did not happen in time" << std::endl;
     for (auto& s : seats_) {
-      if (s->machine->game.exitStatusIfEnded() != -1) continue;
-      LanPlayers::savePicture(players_.grabRaised(*s->machine),
-                              "soak/stuck-" + std::to_string(stuckSteps_) + "-" + s->role);
+      const std::string name = "stuck-" + std::to_string(stuckSteps_.size()) + "-" + s->role;
+      if (s->machine->game.exitStatusIfEnded() == -1)
+        LanPlayers::savePicture(players_.grabRaised(*s->machine), "soak/" + name);
       std::cout << "--- " << s->role << " (" << s->machine->name << "), last lines:\n"
                 << tail(s->machine->game.output(), kTailLines) << std::endl;
+      s->isEnding = true;
+      s->machine->game.abort(kAbortTimeout);
+      const fs::path kept = fs::path(SNOWVALE_ARTEFACT_DIR) / "soak" / name;
+      std::ofstream(kept / "stack.log") << keep(*s, kept);
+      std::cout << "soak: kept in " << kept.string() << std::endl;
     }
     throw SessionEnd{step};
   }
@@ -349,17 +383,23 @@ class Soak {
     s.machine->game.kill();
     s.isEnding = true;
     const fs::path kept = fs::path(SNOWVALE_ARTEFACT_DIR) / "soak" / ("death-" + std::to_string(deaths_) + "-" + s.role);
+    const std::string stack = keep(s, kept);
+    std::cout << "soak: DEATH of the " << s.role << " (" << s.machine->name << ") in race " << races_ + 1 << ": " << how
+              << "\n" << stack << "soak: kept in " << kept.string() << std::endl;
+    throw SessionEnd{"the " + s.role + " died"};
+  }
+
+  // The game's run folder (with its core), home and console, in kept; its
+  // stack from the console or the core.
+  static std::string keep(Seat& s, const fs::path& kept) {
     std::error_code error;
     fs::remove_all(kept, error);
     fs::create_directories(kept);
     fs::rename(fs::path(s.run->bin()).parent_path(), kept / "run", error);
     fs::rename(s.machine->folder.path(), kept / "home", error);
     std::ofstream(kept / "console.log") << s.machine->game.output();
-    const std::string stack = stackOf(s.machine->game.output(), SNOWVALE_BINARY, (kept / "run" / "bin").string(),
-                                      (kept / "gdb.log").string());
-    std::cout << "soak: DEATH of the " << s.role << " (" << s.machine->name << ") in race " << races_ + 1 << ": " << how
-              << "\n" << stack << "soak: kept in " << kept.string() << std::endl;
-    throw SessionEnd{"the " + s.role + " died"};
+    return stackOf(s.machine->game.output(), SNOWVALE_BINARY, (kept / "run" / "bin").string(),
+                   (kept / "gdb.log").string());
   }
 
   uint32_t seed_;
@@ -369,7 +409,7 @@ class Soak {
   std::unique_ptr<LimitPeer> peer_;
   int races_ = 0;
   int deaths_ = 0;
-  int stuckSteps_ = 0;
+  std::vector<std::string> stuckSteps_;
   int failures_ = 0;
 };
 
@@ -389,7 +429,8 @@ int main(int argc, char** argv) {
   std::string load;
   std::getline(loadFile, load);
   std::cout << "soak: " << soak.races() << " races played in " << elapsed(begun) << ", " << soak.deaths()
-            << " deaths, " << soak.failures() << " sessions ended early (" << SNOWVALE_SOAK_BUILD
-            << " build, load " << load << ")" << std::endl;
+            << " deaths, " << soak.stuckSteps().size() << " stuck steps, " << soak.failures()
+            << " sessions ended early (" << SNOWVALE_SOAK_BUILD << " build, load " << load << ")" << std::endl;
+  for (const std::string& step : soak.stuckSteps()) std::cout << "soak: stuck: " << step << std::endl;
   return soak.deaths() == 0 && soak.failures() == 0 && soak.races() > 0 ? 0 : 1;
 }
