@@ -56,9 +56,10 @@ SOAK_SEED          :=
 SOAK_ENV := $(SANITIZER_ENV) GLIBC_TUNABLES=glibc.malloc.tcache_count=0:glibc.malloc.mxfast=0 \
             LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 # On the plain build the games run with the freed-block watch preloaded
-# (tests/support/freed_block_watch.cpp), the renderer's threads stalled as a
-# loaded machine stalls them: a write into freed memory by the GL driver,
-# which no sanitizer sees, ends a game with its report.
+# (tests/support/freed_block_watch.cpp): a write into freed memory by the GL
+# driver, which no sanitizer sees, ends a game with its report. The games
+# have no renderer threads unless LP_NUM_THREADS gives them some; those are
+# stalled as a loaded machine stalls them.
 soak-watch = $(if $(filter $(BUILD),$(1)),LD_PRELOAD=$(CURDIR)/$(BUILD)/tests/support/libfreed_block_watch.so \
              FREED_BLOCK_WATCH_STALL_US=2000)
 SOAK_DEPENDS := $(if $(filter $(BUILD),$(SOAK_BUILD)),build,build-asan)

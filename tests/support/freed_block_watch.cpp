@@ -10,8 +10,10 @@
 // stalls, as a loaded machine may stall it, and a variable that lies in a
 // freed block then ends the program at once, with the same report.
 //
-//   FREED_BLOCK_WATCH_SIZES=min-max   usable sizes watched (default 120-120:
-//                                     the software renderer's fences)
+//   FREED_BLOCK_WATCH_SIZES=min-max   usable sizes watched (default 120-136:
+//                                     the software renderer's fences, 112-byte
+//                                     callocs, in their own chunk or in one
+//                                     taken whole from a larger free chunk)
 //   FREED_BLOCK_WATCH_STALL_US=n      the renderer threads' stall (default 0)
 #include <dlfcn.h>
 #include <link.h>
@@ -55,7 +57,7 @@ bool isReady;
 uintptr_t unwinderStart;
 uintptr_t unwinderEnd;
 size_t smallestWatched = 120;
-size_t largestWatched = 120;
+size_t largestWatched = 136;
 long stallMicroseconds;
 
 void say(const char* text) {
