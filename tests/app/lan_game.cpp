@@ -12,9 +12,11 @@
 // the same time for it. The host's Enter waits only for the client still in
 // the race; the host leaves its result screen with Esc instead, which takes
 // everyone back to the lobby, and all three save the same record. In a
-// third race a client is killed and the host's computer racer "(name)" races
-// on in its place; then the host is killed and the remaining client is back
-// in its menu with "Verbindung verloren!".
+// third race a client's machine freezes for good, its connection open, while
+// the other client goes on talking: the host gives it up within its time-out
+// and its computer racer "(name)" races on in its place; then the host is
+// killed and the remaining client is back in its menu with "Verbindung
+// verloren!".
 //
 // The games use the fixed port 2143 on 127.0.0.1, so the test holds the
 // machine-wide port lock; CTest's time-out bounds the wait for it.
@@ -398,9 +400,10 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
   ASSERT_TRUE(startRaceFromLobby(host, guests));
   ASSERT_TRUE(waitFor(host, std::string(kHostName) + " was restarted.", kStepTimeout, thirdRace));
 
-  // A client gone mid-race: a computer racer takes its place and races on.
+  // A client whose machine freezes mid-race and never comes back, while the
+  // other's messages are relayed to it: a computer racer takes its place.
   pump(milliseconds(3000));
-  first.game.kill();
+  first.game.pause();
   const std::string standIn = "(" + std::string(kFirstGuestName) + ")";
   ASSERT_TRUE(waitFor(host, "Loesche Spieler \"" + std::string(kFirstGuestName) + "\"", kStepTimeout, thirdRace));
   auto standInLine = [&] {
