@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -49,12 +48,6 @@ void drawRecordLine(Place at, const std::string& text, const Color& label) {
   label.apply();
 }
 
-void takeRecord(SlopeWarden& game, HighscoreEntry& record, double value, const Player& holder) {
-  record = newRecord(value, holder.getName());
-  game.configDirty = true;
-  std::clog << "Neuere Highscore gefunden, aktualisiere\n";
-}
-
 // In a network game every finished racer in the list shows whether it is
 // ready: lit green, or red until then.
 void drawReadyMarkers(const SlopeWarden& game, const std::vector<int>& rows) {
@@ -71,20 +64,7 @@ void drawReadyMarkers(const SlopeWarden& game, const std::vector<int>& rows) {
   game.labelColor.apply();
 }
 
-// A time this machine took of a racer another machine is in charge of is
-// listed, but only the owners' times may make the record.
-int downhillRecordBreaker(const SlopeWarden& game, const std::vector<double>& results) {
-  std::vector<double> ownersTimes;
-  std::vector<bool> isOwnersTime;
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    const bool isFinal = game.isResultFinal(static_cast<unsigned>(i));
-    ownersTimes.push_back(isFinal ? results[i] : 0.0);
-    isOwnersTime.push_back(isFinal && results[i] > 0.0);
-  }
-  const std::vector<int> rows = hudranking::assignRows(ownersTimes, isOwnersTime, compareTimes);
-  return hudranking::downhillRecordBreaker(rows, ownersTimes, game.downhillRecord.value);
-}
-
+// The record itself is decided with the racers' final times (slopewarden_results.cpp).
 void drawDownhillResults(SlopeWarden& game) {
   drawText(kHeaderPlace, kListScale, "Zeit:");
   const std::size_t count = std::min(game.players.size(), game.results.size());
@@ -98,9 +78,6 @@ void drawDownhillResults(SlopeWarden& game) {
              printableName(game.players[i]->getName()) + ": " + hudtext::clockLong(results[i]));
   }
 
-  const int breaker = downhillRecordBreaker(game, results);
-  if (breaker != hudranking::kNoRow)
-    takeRecord(game, game.downhillRecord, results[breaker], *game.players[breaker]);
   drawRecordLine(kRecordPlace,
                  "Rekord: " + hudtext::clockLong(game.downhillRecord.value) + " von " +
                      printableName(game.downhillRecord.holder),

@@ -111,6 +111,7 @@ void SlopeWarden::load() {
 void SlopeWarden::resetToMenu() {
   if (flags & flagMenu) return;
   dropTextEntry();
+  settleRecords();
   saveConfig();
   deleteCourse();
   obstacles.clear();

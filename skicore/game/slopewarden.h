@@ -105,11 +105,14 @@ class SlopeWarden : public NetworkOwner {
   void takeCharge(unsigned index);
   // Host, once a frame: client's times that waited for the racer's crossing.
   void settleFinishClaims();
-  // The best final result of the race that reaches the record takes it and saves.
+  // The best final result of the race that reaches the record takes it.
   void decideDownhillRecord();
   void decideFreestyleRecord();
-  // Stores the record under the holder rule of newRecord and saves.
+  // Stores the record under the holder rule of newRecord; settleRecords saves it.
   void storeRecord(HighscoreEntry& record, double value, const std::string& holder);
+  // Once a frame after its messages, and before a race ends: the freestyle
+  // record from the scores that came, and one save for any new record.
+  void settleRecords();
 
   // Slalom course (slopewarden_slalom.cpp).
   static constexpr unsigned kSlalomGateCount = 5;
@@ -270,6 +273,10 @@ class SlopeWarden : public NetworkOwner {
   int32_t downhillRecordRacer = -1;
   // The same for the freestyle record.
   int32_t freestyleRecordRacer = -1;
+  // A peer's score for a run that is over here has come: the record follows.
+  bool isFreestyleRecordDue = false;
+  // A record changed since the settings file was last written.
+  bool isRecordUnsaved = false;
   std::vector<std::unique_ptr<StylePoints>> stylePoints;
 
   uint32_t flags = 0;  // GameFlags

@@ -78,6 +78,6 @@ bool SlopeWarden::takeStylePoints(const PeerMessage& m, unsigned index) {
     return false;
   }
   points.addPoints(m.score - points.getScore());
-  if (players[index]->isStopped()) decideFreestyleRecord();
+  if (players[index]->isStopped()) isFreestyleRecordDue = true;
   return true;
 }

@@ -235,5 +235,15 @@ void SlopeWarden::decideFreestyleRecord() {
 void SlopeWarden::storeRecord(HighscoreEntry& record, double value, const std::string& holder) {
   record = newRecord(value, holder);
   configDirty = true;
-  saveConfig();
+  isRecordUnsaved = true;
+  std::clog << "Neuere Highscore gefunden, aktualisiere\n";
+}
+
+// A peer may send many rising scores in a frame: the record is decided and
+// the file written once for all of them.
+void SlopeWarden::settleRecords() {
+  if (isFreestyleRecordDue) decideFreestyleRecord();
+  isFreestyleRecordDue = false;
+  if (isRecordUnsaved && configDirty) saveConfig();
+  isRecordUnsaved = false;
 }

@@ -52,6 +52,7 @@ void SlopeWarden::tick() {
   }
   glPopMatrix();
 
+  settleRecords();
   if (flags & flagNetwork) sendPlayerStates(frameTime);
   peerLog.tellHeldBack();
   connections.tick(frameTime, (flags & flagServer) != 0);

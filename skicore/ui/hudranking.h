@@ -39,8 +39,4 @@ std::vector<int> assignRows(const std::vector<Key>& keys, const std::vector<bool
   return rows;
 }
 
-// The racer in row 0 when its time is strictly smaller than the record.
-// kNoRow when no racer is in row 0 or it does not beat the record.
-int downhillRecordBreaker(const std::vector<int>& rows, const std::vector<double>& results, double recordSeconds);
-
 }  // namespace hudranking

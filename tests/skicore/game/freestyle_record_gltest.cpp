@@ -75,10 +75,30 @@ TEST_F(FreestyleRecordTest, PointsComeNoLaterThanTheRunAndTheLinkMarginAndNoHigh
     racingFreestyleFor(c.raceMs);
     log.clear();
     feed(stylePoints(2, c.score), 0);
+    frame(20);
     EXPECT_EQ(game->stylePoints[2]->getScore(), c.isTaken ? c.score : 0);
     EXPECT_EQ(game->freestyleRecord.holder, c.isTaken ? "A" : "Spieler");
     EXPECT_EQ(log.find("refused L") == std::string::npos, c.isTaken) << log;
   }
+}
+
+// Many rising scores in one frame: one record, one write of the file.
+TEST_F(FreestyleRecordTest, ARecordIsDecidedAndSavedOnceAFrame) {
+  hostWithTwoClients(true);
+  racingFreestyleFor(91000);
+  step(20);
+  log.clear();
+  for (int score = 100; score <= 20000; score += 100) feed(stylePoints(2, score), 0);
+  EXPECT_EQ(log.find("saveConfig"), std::string::npos) << "no write while the frame's messages come";
+  testsupport::CapturedStreams streams;
+  game->settleRecords();
+  const std::string settled = streams.log();
+  EXPECT_EQ(game->freestyleRecord.value, 20000.0);
+  EXPECT_EQ(game->freestyleRecord.holder, "A");
+  std::size_t writes = 0;
+  for (std::size_t at = settled.find("schreibe Daten"); at != std::string::npos; at = settled.find("schreibe Daten", at + 1))
+    ++writes;
+  EXPECT_EQ(writes, 1u) << settled;
 }
 
 // A client holds its host's points to the same bound.

@@ -71,7 +71,17 @@ class ResultsTest : public NetworkGameTest {
   }
 
   // The downhill record as the file holds it: whole milliseconds.
-  HighscoreEntry savedRecord() const {
+  // Records reach the file as the frame ends.
+  void endFrame() {
+    testsupport::CapturedStreams quiet;
+    game->settleRecords();
+  }
+  bool hasSavedFile() {
+    endFrame();
+    return std::filesystem::exists(home.path() + "/snowvale.cfg");
+  }
+  HighscoreEntry savedRecord() {
+    endFrame();
     return configfile::parse(configText(), ConfigData()).records[ConfigData::kDownhill];
   }
 };
@@ -90,7 +100,7 @@ TEST_F(ResultsTest, TheHostTakesAClientsOwnTimeForTheListAndTheRecord) {
     crossHere(2);
     EXPECT_NEAR(game->results[2], 50.02, 1e-9) << "shown at once";
     EXPECT_EQ(game->downhillRecord.holder, "Alt");
-    EXPECT_FALSE(std::filesystem::exists(home.path() + "/snowvale.cfg"));
+    EXPECT_FALSE(hasSavedFile());
 
     feed(finishTime(2, owners), 0);
     EXPECT_EQ(game->results[2], owners);
@@ -101,7 +111,7 @@ TEST_F(ResultsTest, TheHostTakesAClientsOwnTimeForTheListAndTheRecord) {
       EXPECT_EQ(savedRecord().value, owners);
       EXPECT_EQ(savedRecord().holder, "A");
     } else {
-      EXPECT_FALSE(std::filesystem::exists(home.path() + "/snowvale.cfg"));
+      EXPECT_FALSE(hasSavedFile());
     }
     EXPECT_EQ(finishTimesSent(1), std::vector<Bytes>{finishTime(2, owners)}) << "passed on to B";
   }
@@ -205,7 +215,7 @@ TEST_F(ResultsTest, TheHostTakesOnlyTheFirstTimeThatFitsItsOwnTiming) {
       EXPECT_NE(log.find(c.refusal), std::string::npos) << log;
     }
     EXPECT_EQ(game->downhillRecord.holder, isRefused ? "Niemand" : "A");
-    EXPECT_EQ(std::filesystem::exists(home.path() + "/snowvale.cfg"), !isRefused);
+    EXPECT_EQ(hasSavedFile(), !isRefused);
     EXPECT_EQ(finishTimesSent(1), isRefused ? std::vector<Bytes>{} : std::vector<Bytes>{finishTime(2, c.first)});
   }
 }
@@ -350,7 +360,7 @@ TEST_F(ResultsTest, TheHostTakesChargeOfARacerWhoseClientLeftTheRace) {
       continue;
     }
     EXPECT_EQ(game->downhillRecord.holder, c.hasLeft ? "A" : "Niemand");
-    EXPECT_EQ(std::filesystem::exists(home.path() + "/snowvale.cfg"), c.hasLeft);
+    EXPECT_EQ(hasSavedFile(), c.hasLeft);
   }
 
   // Timed before it left: the time goes out with the news.

@@ -113,6 +113,13 @@ class OverlayTest : public ::testing::Test {
     game->results[index] = result;
   }
 
+  // As the simulation times a racer this machine is in charge of.
+  void finishTimed(unsigned index, double result) {
+    testsupport::CapturedStreams quiet;
+    game->players[index]->stop(0.0f);
+    game->takeOwnTiming(index, result);
+  }
+
   // Draws the head-up display over a clear sky; log holds what it said.
   void draw() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -243,12 +250,13 @@ TEST_F(OverlayTest, ASlalomFrameShowsTheCurrentGate) {
   EXPECT_TRUE(findText("Spieler: 0.00") == nullptr && spheres().empty()) << "the slalom has no ranking";
 }
 
-TEST_F(OverlayTest, EqualDownhillTimesTakeConsecutiveRowsAndTheBestTakesTheRecord) {
+// The record is decided as the times come; the screen only shows it.
+TEST_F(OverlayTest, EqualDownhillTimesTakeConsecutiveRowsAndTheRecordShowsTheBest) {
   addBot("Anna");
   addBot("Bert");
   race(flagDownhill | flagFinished);
-  finish(0, 45.2);
-  finish(1, 45.2);
+  finishTimed(0, 45.2);
+  finishTimed(1, 45.2);
 
   draw();
   savePicture("overlay_downhill_result");
@@ -260,11 +268,19 @@ TEST_F(OverlayTest, EqualDownhillTimesTakeConsecutiveRowsAndTheBestTakesTheRecor
   expectRecordLine("Rekord: 0:45.20 von Spieler", 1.1f, -0.5f);
   EXPECT_EQ(game->downhillRecord.value, 45.2);
   EXPECT_EQ(game->downhillRecord.holder, "Spieler");
-  EXPECT_TRUE(game->configDirty);
-  EXPECT_EQ(log, "Neuere Highscore gefunden, aktualisiere\n");
+  EXPECT_EQ(log, "");
+}
 
-  // Once taken, the same result does not take it again.
+// Listed times this machine did not vouch for take no record on the screen.
+TEST_F(OverlayTest, TheResultScreenTakesNoRecord) {
+  addBot("Anna");
+  race(flagDownhill | flagFinished);
+  finish(0, 45.2);
+  finish(1, 44.0);
   draw();
+  expectRecordLine("Rekord: 3:00.00 von Niemand", 1.1f, -0.5f);
+  EXPECT_EQ(game->downhillRecord.value, 180.0);
+  EXPECT_FALSE(game->configDirty);
   EXPECT_EQ(log, "");
 }
 
@@ -272,8 +288,8 @@ TEST_F(OverlayTest, AComputerRacerFasterThanTheRecordBecomesItsHolder) {
   addBot("Anna");
   game->downhillRecord = {44.0, "Alt"};
   race(flagDownhill | flagFinished);
-  finish(0, 44.0);
-  finish(1, 43.99);
+  finishTimed(0, 44.0);
+  finishTimed(1, 43.99);
   draw();
   EXPECT_EQ(game->downhillRecord.holder, "Anna");
   EXPECT_EQ(game->downhillRecord.value, 43.99);

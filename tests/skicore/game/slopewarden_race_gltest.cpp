@@ -279,10 +279,11 @@ TEST_F(RaceTest, FinishesStoreResultsAndRecordsTiesIncluded) {
     EXPECT_EQ(game->results[1], c.discipline == flagDownhill ? 60.0 : 0.0);
     EXPECT_EQ(record.value, c.isRecord ? (c.discipline == flagDownhill ? 60.0 : 0.0) : c.record);
     EXPECT_EQ(record.holder, c.holder);
-    // A new record is saved at once.
+    // A new record is saved as its frame ends.
+    testsupport::CapturedStreams quiet;
+    game->settleRecords();
     EXPECT_EQ(std::filesystem::exists(configFile), c.isRecord);
     EXPECT_FALSE(game->configDirty);
-    testsupport::CapturedStreams quiet;
     game.reset();
   }
 }

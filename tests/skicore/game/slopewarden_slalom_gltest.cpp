@@ -159,7 +159,11 @@ TEST_F(SlalomTest, TheFinishAddsTenSecondsForEveryGateThatTimedOut) {
     }
     EXPECT_TRUE(racer().isStopped());
 
-    // A new record is saved at once.
+    // A new record is saved as its frame ends.
+    {
+      testsupport::CapturedStreams quiet;
+      game->settleRecords();
+    }
     EXPECT_EQ(std::filesystem::exists(configFile), run.isNewRecord);
     EXPECT_FALSE(game->configDirty);
     const HighscoreEntry expectedRecord =

@@ -66,20 +66,4 @@ TEST(RankingRows, TimesWithoutAResultAreNotListed) {
   EXPECT_EQ(assignRows(results, hasResult, compareTimes), (std::vector<int>{2, kNoRow, 0, 1, kNoRow}));
 }
 
-TEST(RecordDetection, TheFastestRacerTakesTheDownhillRecordOnlyWhenStrictlyFaster) {
-  const std::vector<double> results = {65.43, 44.0, 0.0};
-  const std::vector<bool> hasResult = {true, true, false};
-  const std::vector<int> rows = assignRows(results, hasResult, compareTimes);
-  EXPECT_EQ(hudranking::downhillRecordBreaker(rows, results, 180.0), 1);
-  EXPECT_EQ(hudranking::downhillRecordBreaker(rows, results, 44.0), kNoRow);
-  EXPECT_EQ(hudranking::downhillRecordBreaker(rows, results, 43.0), kNoRow);
-}
-
-TEST(RecordDetection, NoResultSetsNoDownhillRecord) {
-  const std::vector<double> results = {0.0, 0.0};
-  const std::vector<int> rows = assignRows(results, std::vector<bool>(2, false), compareTimes);
-  EXPECT_EQ(hudranking::downhillRecordBreaker(rows, results, 180.0), kNoRow);
-  EXPECT_EQ(hudranking::downhillRecordBreaker({}, {}, 180.0), kNoRow);
-}
-
 }  // namespace
