@@ -8,9 +8,11 @@
 #include "skicore/racers/player.h"
 #include "skicore/racers/remoteplayer.h"
 #include "skicore/racers/stylepoints.h"
+#include "skicore/game/linkmargins.h"
 #include "skicore/game/makepacket.h"
 #include "skicore/game/menureturn.h"
 #include "skicore/game/networkgame.h"
+#include "skicore/game/racerules.h"
 
 #include <iostream>
 #include <string>
@@ -131,17 +133,20 @@ void SlopeWarden::replaceByStandIn(unsigned index) {
 // reason: the host withdrew it as the race started, and a withdrawal that
 // answers a change of the lobby went out before the client's next "Bereit".
 // Ready with no time of its own (which may still wait for the host's sight of
-// the crossing) tells the same after the countdown; within it, readiness may
-// still be on its way from the lobby. Its racer slides on, and the host times
-// it for every machine, as it does a stand-in's; the host's Enter no longer
-// waits for it.
+// the crossing) tells the same after the countdown, but for a freestyle run,
+// which gets no time: ready once its run may be over on its own clock, which
+// may run ahead of this one, it is on its result screen. Within the
+// countdown, readiness may still be on its way from the lobby. Its racer
+// slides on, and the host times it for every machine, as it does a
+// stand-in's; the host's Enter no longer waits for it.
 void SlopeWarden::takeChargeOfLeaver(unsigned index, bool isReady) {
   if (!isNetworkServer() || !isPlaying() || players[index]->getPlayerType() != PlayerType::Remote) return;
   RacerFinish& finish = finishes[index];
   if (finish.hasLeftRace()) return;
   const RacerFinish::State state = finish.state();
   const bool hasNoTime = state == RacerFinish::State::open || state == RacerFinish::State::sighted;
-  if (isReady && ((flags & flagCountdown) || !hasNoTime)) return;
+  const bool isRunOver = (flags & flagFreestyle) && raceSeconds(index) >= kFreestyleSeconds - kClockMargin;
+  if (isReady && ((flags & flagCountdown) || !hasNoTime || isRunOver)) return;
   finish.leaveRace();
   std::clog << "took charge of player " << index << ", whose client left the race\n";
   takeCharge(index);

@@ -97,8 +97,11 @@ void SlopeWarden::simulate() {
     const bool isOutOfTime = (flags & flagFreestyle) && raceSeconds(i) > kFreestyleSeconds;
     if (!isOutOfTime && !(player.getPosition().y < kFinishDepth)) continue;
     // The others judge a time by the positions that brought its racer down,
-    // and a long frame (a machine that hung) may cross from far above.
-    if ((flags & flagNetwork) && isInChargeOf(i)) sendPosition(i);
+    // and a long frame (a machine that hung) may cross from far above; a
+    // run's last score, with the landing below, goes out at once, ahead of
+    // the Enter that follows it.
+    const bool tellsOthers = (flags & flagNetwork) && isInChargeOf(i);
+    if (tellsOthers) sendPosition(i);
     player.stop(0.0f);
 
     if (i == 0) flags |= flagFinished;
@@ -117,6 +120,7 @@ void SlopeWarden::simulate() {
       // Only a jump still in the air is landed here: a landed one has been
       // counted already.
       if (!isRemote && points.getState() == StylePoints::kAirborne) points.land(false);
+      if (tellsOthers) sendStylePoints(i);
       decideFreestyleRecord();
     }
   }

@@ -82,6 +82,36 @@ TEST_F(FreestyleRecordTest, PointsComeNoLaterThanTheRunAndTheLinkMarginAndNoHigh
   }
 }
 
+// Client A's run ends with a landing, and its player presses Enter at once:
+// its "Bereit" may reach the host before or after its last score, and a
+// little before the host's own clock ends the run. A has not left the race,
+// and its last score is the one the host lists, passes on and makes the
+// record of.
+TEST_F(FreestyleRecordTest, AClientsEnterAfterItsRunLeavesItsLastScoreItsOwnInEitherOrder) {
+  for (bool isScoreFirst : {true, false}) {
+    SCOPED_TRACE(isScoreFirst ? "score, then Enter" : "Enter, then score");
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    hostWithTwoClients(true);
+    racingFreestyleFor(89500);
+    log.clear();
+    if (isScoreFirst) feed(stylePoints(2, 2603), 0);
+    feed(ready(2, true), 0);
+    if (!isScoreFirst) feed(stylePoints(2, 2603), 0);
+    EXPECT_FALSE(game->isInChargeOf(2));
+    EXPECT_EQ(log.find("took charge"), std::string::npos) << log;
+    racingFreestyleFor(90500);
+    step(20);
+    frame(20);
+    EXPECT_EQ(game->stylePoints[2]->getScore(), 2603);
+    EXPECT_EQ(game->freestyleRecord.value, 2603.0);
+    EXPECT_EQ(game->freestyleRecord.holder, "A");
+    std::vector<Bytes> passedOn;
+    for (const Bytes& block : drain(1))
+      if (block.at(0) == 'L' && headerOf(block) == 2) passedOn.push_back(block);
+    EXPECT_EQ(passedOn, std::vector<Bytes>{stylePoints(2, 2603)});
+  }
+}
+
 // Many rising scores in one frame: one record, one write of the file.
 TEST_F(FreestyleRecordTest, ARecordIsDecidedAndSavedOnceAFrame) {
   hostWithTwoClients(true);
