@@ -21,12 +21,15 @@ static_assert(TravelBudget::kLongestSilence == kLinkMargin, "a racer's reach gro
 
 // Host: a client's positions within its racer's travel budget. One that
 // waits for the budget is taken by takeWaitingPositions and passed on then.
+// One that comes after the race here has ended was sent before the client
+// heard of its end, and says nothing.
 bool SlopeWarden::takePosition(const PeerMessage& m, unsigned index) {
   Player& p = *players[index];
   if (!isNetworkServer() || p.getPlayerType() != PlayerType::Remote) {
     p.setPosition(m.position);
     return true;
   }
+  if (!isPlaying()) return false;
   auto& racer = static_cast<RemotePlayer&>(p);
   const int32_t now = platform::clockMs();
   const TravelBudget::Verdict verdict = racer.travel.report(m.position, now);
@@ -60,11 +63,14 @@ void SlopeWarden::takeWaitingPositions() {
 // score against the time raced rather than on each rise alone. A run lasts
 // as long on every machine, but its machine's clock may lag this one's by
 // the link margin: so long its points still come, and no longer.
+// A finished racer's machine goes on sending its score on its result
+// screen: the same score once the run is over says nothing.
 bool SlopeWarden::takeStylePoints(const PeerMessage& m, unsigned index) {
   StylePoints& points = *stylePoints[index];
   const bool isRacing = isPlaying() && !(flags & flagCountdown);
   const double raced = isRacing ? raceSeconds(index) : 0.0;
   if (raced > kFreestyleSeconds + kLinkMargin) {
+    if (m.score == points.getScore()) return false;
     peerLine("refused L after the run", std::clog)
         << "refused L for player " << index << ": " << m.score << " points, " << raced << " s after the start\n";
     return false;

@@ -181,9 +181,12 @@ void SlopeWarden::takeSceneChange(const PeerMessage& m) {
 // Only a client takes collisions: the host decides them. It takes each pair at
 // most once a frame, and one that involves its own racer only when the two
 // touch here too, since that racer is this machine's to steer.
+// An obstacle's collision that comes once the race has ended here (a client
+// that left it) belongs to a course that is gone, and says nothing.
 bool SlopeWarden::applyCollision(const PeerMessage& m, unsigned index) {
   Player& p = *players[index];
   if (m.kind == static_cast<uint8_t>(ObjectKind::Obstacle)) {
+    if (!isPlaying()) return false;
     if (static_cast<uint32_t>(m.other) >= obstacles.size()) {
       peerLine("refused C", std::clog) << "refused C: obstacle " << m.other << " of " << obstacles.size() << "\n";
       return false;

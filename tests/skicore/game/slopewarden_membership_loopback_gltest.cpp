@@ -121,12 +121,21 @@ TEST_F(LoopbackTest, TheHostPassesAClientsStateToTheOthers) {
   FakePeer second;
   hostTwoClients(first, second);
   if (HasFatalFailure()) return;
+  runDownhillRace();
+  if (HasFatalFailure()) return;
 
-  const Bytes move = position(2, Vector3(4.0f, -30.0f, 8.0f));
+  const Vector3 moved = game->players[2]->getPosition() + Vector3(4.0f, -30.0f, 8.0f);
+  const Bytes move = position(2, moved);
   second.send(move);
-  EXPECT_EQ(first.expect('B', pumper(), kMaxPumps), move);
-  EXPECT_EQ(second.lettersUntilQuiet(pumper(), 5), "");
-  EXPECT_EQ(game->players[2]->getPosition(), Vector3(4.0f, -30.0f, 8.0f));
+  // Past the positions the host sends of its own racers.
+  bool isPassedOn = false;
+  for (int i = 0; i < 50 && !isPassedOn; ++i) {
+    const std::optional<Bytes> heard = first.expect('B', pumper(), kMaxPumps);
+    if (!heard) break;
+    isPassedOn = *heard == move;
+  }
+  EXPECT_TRUE(isPassedOn);
+  EXPECT_EQ(static_cast<RemotePlayer&>(*game->players[2]).getAcceptedPosition(), moved);
   expectInvariants();
 }
 

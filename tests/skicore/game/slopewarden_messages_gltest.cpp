@@ -191,6 +191,7 @@ TEST_F(MessagesTest, ACollisionWithARacerCrashesBothAndOneWithAnObstacleOnlyTheR
   const Vector3 p2(12.0f, -20.0f, 0.0f);
   for (uint8_t kind : {1, 4}) {
     becomeClient(0, 3);
+    game->flags = kClientRace;
     game->obstacles.push_back(std::make_unique<Rock>());
     game->obstacles.back()->setPosition(Vector3(10.0f, -20.0f, -3.0f));
     restartAll();
@@ -208,6 +209,55 @@ TEST_F(MessagesTest, ACollisionWithARacerCrashesBothAndOneWithAnObstacleOnlyTheR
       EXPECT_EQ(after2, p2);
     }
     EXPECT_EQ(game->players[1]->getSpeed(), 0.0f) << int(kind);
+  }
+}
+
+// Honest messages that the link hands over once their race has ended here
+// change nothing and say nothing: a finished run's score repeated on its
+// result screen, a position sent before the host's return to the lobby
+// reached its client, an obstacle's collision reaching a client that left.
+// A score that changes after the run still says why it is refused.
+TEST_F(MessagesTest, WhatARaceThatEndedHereStillSendsSaysNothing) {
+  {
+    SCOPED_TRACE("a finished run's score, 101 s after the start");
+    hostWithTwoClients(true);
+    game->flags = (game->flags & ~static_cast<uint32_t>(flagDownhill)) | flagFreestyle;
+    game->stylePoints[2]->addPoints(300);
+    for (auto& clock : game->startClocks) clock = platform::clockMs() - 101000;
+    log.clear();
+    feed(stylePoints(2, 300), 0);
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+    EXPECT_TRUE(drain(1).empty()) << "nothing passed on";
+    feed(stylePoints(2, 400), 0);
+    EXPECT_NE(log.find("refused L for player 2: 400 points"), std::string::npos) << log;
+    EXPECT_EQ(game->stylePoints[2]->getScore(), 300);
+  }
+  {
+    SCOPED_TRACE("a position after the host's Esc");
+    hostWithTwoClients(true);
+    {
+      testsupport::CapturedStreams quiet;
+      game->leaveRace();
+    }
+    dropQueues();
+    const Vector3 summit = game->players[2]->getPosition();
+    log.clear();
+    feed(position(2, summit + Vector3(0.0f, -245.0f, 30.0f)), 0);
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+    EXPECT_EQ(game->players[2]->getPosition(), summit);
+    EXPECT_TRUE(drain(1).empty()) << "nothing passed on";
+  }
+  {
+    SCOPED_TRACE("an obstacle's collision after the client's Esc");
+    becomeClient(1, 3);
+    startClientRace();
+    {
+      testsupport::CapturedStreams quiet;
+      game->leaveRace();
+    }
+    log.clear();
+    feed(collision(2, 53, 4));
+    EXPECT_EQ(log.find("refused"), std::string::npos) << log;
   }
 }
 
