@@ -137,10 +137,10 @@ void SlopeWarden::switchNetworkDiscipline() {
   withdrawClientsReadiness();
 }
 
-// The selection moves up off the last row before its player goes, so it stays
-// on a row that remains; player 0 is never removed.
+// Once a player is removed the selection rests on the host's own row, where a
+// second Enter removes nobody: on the removed row it would name the next
+// player. Player 0 is never removed.
 void SlopeWarden::kickSelectedRow() {
   const int row = lobby->getSelectedPlayer();
-  if (row > 0 && static_cast<size_t>(row) + 1 == players.size()) rootMenu.moveSelection(-1);
-  if (row >= 0) kickPlayer(static_cast<unsigned>(row));
+  if (row > 0 && kickPlayer(static_cast<unsigned>(row))) rootMenu.moveSelection(-row);
 }

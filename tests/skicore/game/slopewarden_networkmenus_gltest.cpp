@@ -285,17 +285,17 @@ TEST_F(NetworkMenuTest, AClientsReadyEntryDeclaresItReady) {
   EXPECT_TRUE(game->flags & flagMenu) << "a client does not start the race";
 }
 
-TEST_F(NetworkMenuTest, ChoosingARowRemovesItsComputerPlayerAndTheLastRowMovesTheSelectionUpFirst) {
+// A quick second Enter after a removal removes nobody else.
+TEST_F(NetworkMenuTest, ChoosingARowRemovesItsComputerPlayerAndASecondEnterRemovesNobody) {
   struct Case {
     const char* name;
     unsigned row;
     std::vector<std::string> left;
-    unsigned selectionAfter;
   };
   const Case cases[] = {
-      {"the last row", 3, {"Spieler", "Anna", "Bert"}, Lobby::kFixedEntryCount + 2},
-      {"a middle row, which then shows the next player", 1, {"Spieler", "Bert", "Carl"}, Lobby::kFixedEntryCount + 1},
-      {"the own row", 0, {"Spieler", "Anna", "Bert", "Carl"}, Lobby::kFixedEntryCount},
+      {"the last row", 3, {"Spieler", "Anna", "Bert"}},
+      {"a middle row", 1, {"Spieler", "Bert", "Carl"}},
+      {"the own row", 0, {"Spieler", "Anna", "Bert", "Carl"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -304,9 +304,30 @@ TEST_F(NetworkMenuTest, ChoosingARowRemovesItsComputerPlayerAndTheLastRowMovesTh
     chooseInLobby(Lobby::kFixedEntryCount + c.row);
     EXPECT_EQ(playerNames(), c.left);
     expectOneEntryPerPlayer();
-    EXPECT_EQ(lobbySelection(), c.selectionAfter);
+    EXPECT_EQ(lobbySelection(), Lobby::kFixedEntryCount) << "the host's own row";
+    {
+      testsupport::CapturedStreams quiet;
+      game->rootMenu.confirm();
+    }
+    EXPECT_EQ(playerNames(), c.left);
     chooseInLobby(Lobby::kLeaveEntry);
   }
+}
+
+// A client's row goes once its farewell has gone out, and the next player's
+// row takes its place.
+TEST_F(NetworkMenuTest, KickingAClientLeavesTheSelectionWhereASecondEnterRemovesNobody) {
+  chooseFromTop(kHost);
+  testsupport::CapturedStreams quiet;
+  ASSERT_TRUE(game->createPlayer());
+  skicoretest::GameTest::addBot("Anna");
+  chooseInLobby(Lobby::kFixedEntryCount + 1);
+  sent();
+  game->connections.tick(0.0f, true);
+  while (game->connections.hasScheduledClose()) game->onConnectionLost(game->connections.popScheduledClose());
+  EXPECT_EQ(playerNames(), (std::vector<std::string>{"Spieler", "Anna"}));
+  game->rootMenu.confirm();
+  EXPECT_EQ(playerNames(), (std::vector<std::string>{"Spieler", "Anna"}));
 }
 
 TEST_F(NetworkMenuTest, AClientRemovesNobody) {
