@@ -45,7 +45,7 @@ target_compile_definitions(app_gltests PRIVATE SNOWVALE_RUN_DIR="${SNOWVALE_RUN_
 # plays is its caller's to say.
 add_executable(app_soak ${CMAKE_CURRENT_LIST_DIR}/lan_soak.cpp ${CMAKE_CURRENT_LIST_DIR}/limit_peer.cpp
                ${CMAKE_CURRENT_LIST_DIR}/game_death.cpp)
-target_link_libraries(app_soak PRIVATE apptest_support math)
+target_link_libraries(app_soak PRIVATE apptest_support math skicore_world)
 if(SNOWVALE_SANITIZE)
   set(soak_build "sanitizer")
 else()

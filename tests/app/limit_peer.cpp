@@ -2,6 +2,9 @@
 
 #include "skicore/racers/player.h"
 #include "skicore/racers/racerlimits.h"
+#include "skicore/world/courseway.h"
+#include "skicore/world/heighttable.h"
+#include "skicore/game/racerules.h"
 #include "tests/skicore/game/wire_messages.h"
 
 #include <arpa/inet.h>
@@ -32,8 +35,6 @@ constexpr float kBox = 5000.0f;
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 constexpr float kFloatTiny = std::numeric_limits<float>::denorm_min();
 constexpr double kDoubleTiny = std::numeric_limits<double>::denorm_min();
-// No downhill run is faster than straight down at the highest speed.
-constexpr double kFloorSeconds = 850.0 / kTopSpeed;
 
 const float kSpeeds[] = {kTopSpeed, 0.0f, kTopSpeed * 4.0f, -kFloatTiny, kFloatMax, -kTopSpeed};
 const float kYaws[] = {0.0f, 359.9999f, -0.0001f, 360.0f, 1.0e30f, -kFloatMax, 720.5f};
@@ -44,8 +45,6 @@ const Vector3 kHeadings[] = {{1.0e20f, 0.0f, 0.0f}, {kFloatTiny, 0.0f, 0.0f}, {1
                              {0.0f, -1.0f, 0.0f},   {-kFloatMax, kFloatMax, kFloatMax}, {0.0f, 0.0f, 1.0005f}};
 const int32_t kScores[] = {0, std::numeric_limits<int32_t>::max(), -1, 100, std::numeric_limits<int32_t>::min()};
 const float kBoosts[] = {Player::kFullCharge, 0.0f, -kFloatMax, kFloatMax, Player::kFullCharge * 2.0f};
-const double kFinishTimes[] = {kDoubleTiny, kFloorSeconds, kFloorSeconds - 1.0e-9, 999999.999, 1.0e6 - 1.0e-10,
-                               60.0, std::numeric_limits<double>::min()};
 const Color kLooks[][6] = {
     {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1}},
     {{2, -1, 0.5f}, {kFloatMax, 0, 0}, {1, 0, 1}, {0, 1, 0}, {-kFloatMax, 1, 1}, {0.5f, 0.5f, 0.5f}}};
@@ -53,6 +52,19 @@ const Color kLooks[][6] = {
 template <typename T, std::size_t N>
 const T& pick(const T (&values)[N], long turn) {
   return values[static_cast<std::size_t>(turn) % N];
+}
+
+// The game's floor, which no downhill run beats: the shortest way down the
+// mountain to the finish, all of it at top speed.
+double floorSeconds() {
+  static const double seconds = shortestWayDown(heightTable, kFinishDepth) / kTopSpeed;
+  return seconds;
+}
+
+double finishTimeAt(long turn) {
+  const double times[] = {kDoubleTiny, floorSeconds(), floorSeconds() - 1.0e-9, 999999.999, 1.0e6 - 1.0e-10,
+                          60.0, std::numeric_limits<double>::min()};
+  return pick(times, turn);
 }
 
 // What the peer does in one race: when it claims its finish, and when it
@@ -195,7 +207,7 @@ void LimitPeer::run() {
           queue(wiretest::position(own() == 0 ? 1 : 0, pick(kPositions, tick / 10)));
         }
         if (sinceStart >= race.claimAfterMs) {
-          queue(wiretest::finishTime(own(), tick % 3 == 0 ? sinceStart / 1000.0 : pick(kFinishTimes, tick)));
+          queue(wiretest::finishTime(own(), tick % 3 == 0 ? sinceStart / 1000.0 : finishTimeAt(tick)));
         }
         if (!race.hasSaidReady && sinceStart >= race.readyAfterMs) {
           race.hasSaidReady = true;
