@@ -115,6 +115,7 @@ void SlopeWarden::resetToMenu() {
   saveConfig();
   deleteCourse();
   obstacles.clear();
+  emitter->empty();
 
   if (flags & flagNetwork) {
     std::fill(startClocks.begin(), startClocks.end(), 0);

@@ -136,3 +136,10 @@ int EmitterCell::draw(ParticleRun& run) const {
   for (const auto& p : activeParticles) run.draw(*p);
   return getActiveCount();
 }
+
+void EmitterCell::empty() {
+  std::vector<std::unique_ptr<Particle>>().swap(activeParticles);
+  std::vector<std::unique_ptr<Particle>>().swap(freeParticles);
+  carry = 0.0f;
+  prefilled = false;
+}

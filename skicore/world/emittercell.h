@@ -53,6 +53,9 @@ class EmitterCell {
   int recycle();
   // Hands every active particle to the frame's run; returns the active count.
   int draw(ParticleRun& run) const;
+  // Gives back the memory of every particle: the cell is as before its first
+  // update, and prefills at its next.
+  void empty();
 
   int getActiveCount() const { return static_cast<int>(activeParticles.size()); }
   int getFreeCount() const { return static_cast<int>(freeParticles.size()); }

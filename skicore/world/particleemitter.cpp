@@ -87,6 +87,10 @@ void ParticleEmitter::update(float dt) {
   glPopMatrix();
 }
 
+void ParticleEmitter::empty() {
+  for (EmitterCell& cell : cells) cell.empty();
+}
+
 void ParticleEmitter::printVisible() const {
   int active = 0;
   for (unsigned i = 0; i < *visibleQuadCount; ++i) active += cells.at(visibleQuads[i]).getActiveCount();

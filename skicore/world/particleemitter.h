@@ -25,6 +25,9 @@ class ParticleEmitter {
   // shorter than 0.04 s, else every third frame by the time collected), then
   // draws it.
   void update(float dt);
+  // Every cell keeps its snow once it has been in view. Emptied between races,
+  // the cells of one race's views hold snow, not every cell ever seen.
+  void empty();
   void printVisible() const;
 
   const EmitterCell& getCell(int index) const { return cells.at(index); }

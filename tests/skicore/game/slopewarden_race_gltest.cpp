@@ -1,4 +1,5 @@
 #include "skicore/world/lighting.h"
+#include "skicore/world/particleemitter.h"
 #include "skicore/world/rock.h"
 #include "skicore/world/tree.h"
 #include "skicore/racers/gate.h"
@@ -238,6 +239,31 @@ TEST_F(RaceTest, ADownhillRaceRunsToTheFinishWithResultsAndARecord) {
     EXPECT_EQ(game->downhillRecord.value, best);
     EXPECT_EQ(game->downhillRecord.holder, bestName);
   }
+}
+
+// Each cell keeps its snow once seen; a race seen from all over the
+// mountain leaves none behind when it ends, so that an evening of races does
+// not gather the snow of every cell it ever showed.
+TEST_F(RaceTest, TheSnowOfARaceGoesWithIt) {
+  startGame();
+  startRace(flagDownhill);
+  frame(5000);
+  for (float x : {-600.0f, 0.0f, 600.0f}) {
+    placeOnGround(*game->players[0], x, 300.0f);
+    for (int i = 0; i < 3; ++i) frame(20);
+  }
+  const auto snowHeld = [this] {
+    int particles = 0;
+    for (int cell = 0; cell < kCellCount; ++cell)
+      particles += game->emitter->getCell(cell).getActiveCount() + game->emitter->getCell(cell).getFreeCount();
+    return particles;
+  };
+  EXPECT_GT(snowHeld(), 0);
+  {
+    testsupport::CapturedStreams quiet;
+    game->resetToMenu();
+  }
+  EXPECT_EQ(snowHeld(), 0);
 }
 
 TEST_F(RaceTest, FinishesStoreResultsAndRecordsTiesIncluded) {

@@ -220,6 +220,25 @@ TEST_F(Snowfall, LongStallBringsNoMoreThanOneLayer) {
   EXPECT_EQ(cell.spawn(1.0f), 0);
 }
 
+// A cell keeps its snow once it has been in view; emptied, it gives every
+// particle back and fills afresh when it is next listed.
+TEST_F(Snowfall, AnEmptiedEmitterKeepsNoSnowAndFillsAgainWhereItIsLooked) {
+  for (int cell : {0, kSummitCell}) {
+    listOnly(cell);
+    emitter->update(0.02f);
+  }
+  ASSERT_GT(emitter->getCell(0).getActiveCount(), 0);
+  emitter->empty();
+  for (int cell : {0, kSummitCell}) {
+    EXPECT_EQ(emitter->getCell(cell).getActiveCount() + emitter->getCell(cell).getFreeCount(), 0);
+    EXPECT_FALSE(emitter->getCell(cell).isPrefilled());
+  }
+  emitter->update(0.02f);
+  EXPECT_TRUE(emitter->getCell(kSummitCell).isPrefilled());
+  EXPECT_GT(emitter->getCell(kSummitCell).getActiveCount(), 0);
+  EXPECT_FALSE(emitter->getCell(0).isPrefilled()) << "not listed now";
+}
+
 TEST_F(Snowfall, DrawsEveryParticleOfTheListedCells) {
   listOnly(kSummitCell);
   emitter->update(0.02f);
