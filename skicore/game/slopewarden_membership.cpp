@@ -134,10 +134,11 @@ void SlopeWarden::replaceByStandIn(unsigned index) {
 // answers a change of the lobby went out before the client's next "Bereit".
 // Ready with no time of its own (which may still wait for the host's sight of
 // the crossing) tells the same after the countdown, but for a freestyle run,
-// which gets no time: ready once its run may be over on its own clock, which
-// may run ahead of this one, it is on its result screen. Within the
-// countdown, readiness may still be on its way from the lobby. Its racer
-// slides on, and the host times it for every machine, as it does a
+// which gets no time: ready once its run may be over on its own clock (which
+// may run ahead of this one), or once it has reached the finish depth (its
+// machine sends that position before any Enter), it is on its result screen.
+// Within the countdown, readiness may still be on its way from the lobby. Its
+// racer slides on, and the host times it for every machine, as it does a
 // stand-in's; the host's Enter no longer waits for it.
 void SlopeWarden::takeChargeOfLeaver(unsigned index, bool isReady) {
   if (!isNetworkServer() || !isPlaying() || players[index]->getPlayerType() != PlayerType::Remote) return;
@@ -145,7 +146,9 @@ void SlopeWarden::takeChargeOfLeaver(unsigned index, bool isReady) {
   if (finish.hasLeftRace()) return;
   const RacerFinish::State state = finish.state();
   const bool hasNoTime = state == RacerFinish::State::open || state == RacerFinish::State::sighted;
-  const bool isRunOver = (flags & flagFreestyle) && raceSeconds(index) >= kFreestyleSeconds - kClockMargin;
+  const Player& racer = *players[index];
+  const bool isRunOver = (flags & flagFreestyle) && (raceSeconds(index) >= kFreestyleSeconds - kClockMargin ||
+                                                     racer.isStopped() || racer.getPosition().y < kFinishDepth);
   if (isReady && ((flags & flagCountdown) || !hasNoTime || isRunOver)) return;
   finish.leaveRace();
   std::clog << "took charge of player " << index << ", whose client left the race\n";

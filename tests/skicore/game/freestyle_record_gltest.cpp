@@ -84,19 +84,33 @@ TEST_F(FreestyleRecordTest, PointsComeNoLaterThanTheRunAndTheLinkMarginAndNoHigh
 
 // Client A's run ends with a landing, and its player presses Enter at once:
 // its "Bereit" may reach the host before or after its last score, and a
-// little before the host's own clock ends the run. A has not left the race,
-// and its last score is the one the host lists, passes on and makes the
-// record of.
+// little before the host's own clock ends the run, or long before it when the
+// run ends at the finish depth. A has not left the race, and its last score
+// is the one the host lists, passes on and makes the record of.
 TEST_F(FreestyleRecordTest, AClientsEnterAfterItsRunLeavesItsLastScoreItsOwnInEitherOrder) {
-  for (bool isScoreFirst : {true, false}) {
-    SCOPED_TRACE(isScoreFirst ? "score, then Enter" : "Enter, then score");
+  const struct {
+    const char* what;
+    int32_t raceMs;
+    bool isAtTheFinish;
+    bool isScoreFirst;
+  } cases[] = {
+      {"out of time, score, then Enter", 89500, false, true},
+      {"out of time, Enter, then score", 89500, false, false},
+      {"at the finish depth, Enter, then score", 60000, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     std::filesystem::remove(home.path() + "/snowvale.cfg");
     hostWithTwoClients(true);
-    racingFreestyleFor(89500);
+    if (c.isAtTheFinish) {
+      platform::advanceTestClock(10000);  // silent long enough to have come so far
+      feed(position(2, game->players[2]->getPosition() + Vector3(0.0f, -900.0f, 0.0f)), 0);
+    }
+    racingFreestyleFor(c.raceMs);
     log.clear();
-    if (isScoreFirst) feed(stylePoints(2, 2603), 0);
+    if (c.isScoreFirst) feed(stylePoints(2, 2603), 0);
     feed(ready(2, true), 0);
-    if (!isScoreFirst) feed(stylePoints(2, 2603), 0);
+    if (!c.isScoreFirst) feed(stylePoints(2, 2603), 0);
     EXPECT_FALSE(game->isInChargeOf(2));
     EXPECT_EQ(log.find("took charge"), std::string::npos) << log;
     racingFreestyleFor(90500);
