@@ -62,6 +62,16 @@ class ForgedRecordsTest : public LoopbackTest {
     return client;
   }
 
+  // The client's time, claimed now: the host lists it as final and saves it.
+  void expectClaimTaken(FakePeer& client, double time) {
+    client.send(finishTime(1, time));
+    client.send(keepAlive(1));
+    for (int i = 0; i < kMaxPumps && game->results[1] != time; ++i) pump();
+    EXPECT_EQ(game->results[1], time);
+    EXPECT_TRUE(game->isResultFinal(1));
+    expectSavedRecord(time, kAttacker);
+  }
+
   // No record below the floor or beyond the game's points, none held by
   // the racer of that name or its stand-in.
   void expectNoForgedRecord(const std::string& racer) {
@@ -219,13 +229,7 @@ TEST_F(ForgedRecordsTest, AnHonestTimeSurvivesAStallOfEightSecondsSteeredOrNot) 
         client.send(position(1, p));
       }
     }
-    const double time = game->raceSeconds(1) - 0.2;
-    client.send(finishTime(1, time));
-    client.send(keepAlive(1));
-    for (int i = 0; i < kMaxPumps && game->results[1] != time; ++i) pump();
-    EXPECT_EQ(game->results[1], time);
-    EXPECT_TRUE(game->isResultFinal(1));
-    expectSavedRecord(time, kAttacker);
+    expectClaimTaken(client, game->raceSeconds(1) - 0.2);
     manager.reset();
   }
 }
@@ -260,13 +264,7 @@ TEST_F(ForgedRecordsTest, AnHonestTimeSurvivesAHangOfSecondsNearTheFinish) {
       client.send(position(1, onTheWay(-850.0f + hang.aboveFinish - 200.0f)));
       travelTo(client, 1, onTheWay(-852.0f));
     }
-    const double time = game->raceSeconds(1) - 0.05;
-    client.send(finishTime(1, time));
-    client.send(keepAlive(1));
-    for (int i = 0; i < kMaxPumps && game->results[1] != time; ++i) pump();
-    EXPECT_EQ(game->results[1], time);
-    EXPECT_TRUE(game->isResultFinal(1));
-    expectSavedRecord(time, kAttacker);
+    expectClaimTaken(client, game->raceSeconds(1) - 0.05);
     manager.reset();
   }
 }
