@@ -11,7 +11,10 @@
 // lobby and never chooses "Bereit"; its racer slides on, and the others list
 // the same time for it. The host's Enter waits only for the client still in
 // the race; the host leaves its result screen with Esc instead, which takes
-// everyone back to the lobby, and all three save the same record. In a
+// everyone back to the lobby, and all three save the same record. A
+// freestyle round follows, whose clients press Enter as soon as their runs
+// are over, the second just after a jump: neither has left, and all three
+// list the same scores and save the same record. In a
 // third race a client's machine freezes for good, its connection open, while
 // the other client goes on talking: the host gives it up within its time-out
 // and its computer racer "(name)" races on in its place; then the host is
@@ -58,6 +61,8 @@ constexpr seconds kLoadTimeout{180};
 constexpr seconds kStepTimeout{60};
 constexpr seconds kRaceTimeout{420};
 constexpr int kStartAttempts = 40;
+// A freestyle run lasts 90 s on each machine's clock.
+constexpr seconds kFreestyleJumpsFor{80};
 // Long enough for a frame of each game: in a race keys count only while held.
 constexpr milliseconds kRaceKeyHold{600};
 
@@ -269,13 +274,24 @@ class LanGame : public ::testing::Test, protected apptest::LanPlayers {
     return output.substr(begin, output.find('\n', rocks) - begin);
   }
 
-  // The downhill record as the machine saved it, its line of snowvale.cfg.
-  static std::string downhillRecordLine(const Machine& machine) {
+  // A record as the machine saved it, its line of snowvale.cfg that starts so.
+  static std::string recordLine(const Machine& machine, const std::string& start) {
     std::ifstream file(machine.folder.file("snowvale.cfg"));
     std::string line;
     while (std::getline(file, line))
-      if (line.rfind("Downhill=", 0) == 0) return line;
+      if (line.rfind(start, 0) == 0) return line;
     return "";
+  }
+  static std::string downhillRecordLine(const Machine& machine) { return recordLine(machine, "Downhill="); }
+
+  // In the lobby, the selection on "Start": the host switches the discipline
+  // ("Spieltyp") and goes back up to "Start"; the clients hear of it.
+  void chooseDiscipline(Machine& host, const std::vector<Machine*>& guests) {
+    std::vector<size_t> before;
+    for (Machine* guest : guests) before.push_back(guest->game.output().size());
+    type(host, {XK_Down, XK_Down, XK_Down, XK_Return, XK_Up, XK_Up, XK_Up});
+    for (size_t i = 0; i < guests.size(); ++i)
+      ASSERT_TRUE(waitFor(*guests[i], "prot: K", kStepTimeout, before[i])) << guests[i]->name;
   }
 
   // The machine's menu shows a status line. Its window goes to the corner of
@@ -318,13 +334,10 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
         << guest->game.output();
   }
   // "Bot erstellen", then the discipline: downhill. The clients hear of both.
-  std::vector<size_t> before;
-  for (Machine* guest : guests) before.push_back(guest->game.output().size());
-  type(host, {XK_Down, XK_Down, XK_Return});
+  type(host, {XK_Down, XK_Down, XK_Return, XK_Up, XK_Up});
   ASSERT_TRUE(waitFor(host, "Neuer KI-Spieler", kStepTimeout));
-  type(host, {XK_Down, XK_Return, XK_Up, XK_Up, XK_Up});
-  for (size_t i = 0; i < guests.size(); ++i)
-    ASSERT_TRUE(waitFor(*guests[i], "prot: K", kStepTimeout, before[i])) << guests[i]->name;
+  chooseDiscipline(host, guests);
+  if (HasFatalFailure()) return;
 
   std::vector<size_t> raceStart = outputSizes();
   ASSERT_TRUE(startRaceFromLobby(host, guests)) << host.game.output();
@@ -394,6 +407,38 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
   backToLobbyAfterEveryEnter(host, {&first}, guests, "second_race", XK_Escape);
   EXPECT_EQ(downhillRecordLine(first), downhillRecordLine(host));
   EXPECT_EQ(downhillRecordLine(second), downhillRecordLine(host));
+
+  // A freestyle round: each player jumps now and then, the second client
+  // once more as its run ends, and both clients press Enter as soon as their
+  // result screens ask. Neither has left the race, and every machine lists
+  // the same scores and saves the same record.
+  chooseDiscipline(host, guests);
+  if (HasFatalFailure()) return;
+  raceStart = outputSizes();
+  ASSERT_TRUE(startRaceFromLobby(host, guests)) << host.game.output().substr(raceStart[0]);
+  for (size_t i = 0; i < machines.size(); ++i)
+    ASSERT_TRUE(waitFor(*machines[i], machines[i]->name + " was restarted.", kStepTimeout, raceStart[i]));
+  const auto runStart = Clock::now();
+  while (Clock::now() - runStart < kFreestyleJumpsFor) {
+    for (Machine* machine : {&host, &first, &second}) type(*machine, {XK_Up}, kRaceKeyHold);
+    pump(milliseconds(3000));
+  }
+  while (second.game.output().find(second.name + " has stopped.", raceStart[2]) == std::string::npos &&
+         Clock::now() - runStart < kRaceTimeout)
+    type(second, {XK_Up}, kRaceKeyHold);
+  type(second, {XK_Return});
+  for (size_t i = 0; i < machines.size(); ++i) waitForOwnFinish(*machines[i], raceStart[i]);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(showsPrompt(second, Prompt::waitForOthers, "freestyle_ready_" + second.name));
+  expectTheHostsResults(host, guests, "freestyle");
+  if (HasFatalFailure()) return;
+  backToLobbyAfterEveryEnter(host, {&first}, guests, "freestyle");
+  EXPECT_EQ(host.game.output().find("took charge", raceStart[0]), std::string::npos)
+      << host.game.output().substr(raceStart[0]);
+  for (Machine* guest : guests)
+    EXPECT_EQ(recordLine(*guest, "Freestyle="), recordLine(host, "Freestyle=")) << guest->name;
+  chooseDiscipline(host, guests);
+  if (HasFatalFailure()) return;
 
   // A third race.
   const size_t thirdRace = host.game.output().size();
