@@ -139,10 +139,7 @@ TEST_F(FreestyleRecordTest, ARecordIsDecidedAndSavedOnceAFrame) {
   const std::string settled = streams.log();
   EXPECT_EQ(game->freestyleRecord.value, 20000.0);
   EXPECT_EQ(game->freestyleRecord.holder, "A");
-  std::size_t writes = 0;
-  for (std::size_t at = settled.find("schreibe Daten"); at != std::string::npos; at = settled.find("schreibe Daten", at + 1))
-    ++writes;
-  EXPECT_EQ(writes, 1u) << settled;
+  EXPECT_EQ(testsupport::countOf(settled, "schreibe Daten"), 1u) << settled;
 }
 
 // A client holds its host's points to the same bound.
