@@ -1,3 +1,4 @@
+#include "platform/sanitizer_defaults.h"
 #include "net/networkmanager.h"
 #include "skicore/game/slopewarden.h"
 #include "skicore/game/windowsize.h"

@@ -1,3 +1,4 @@
+#include "platform/sanitizer_defaults.h"
 #include "tests/support/gl_window.h"
 #include "tests/support/test_environment.h"
 
@@ -9,13 +10,6 @@
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
-
-// Mesa's shader compiler (libLLVM) gets its thread-local block on the main
-// thread at its first draw; when glibc's allocation for it lands 16 bytes past
-// a page boundary, the leak checker takes it for an old-style block, reads a
-// bogus header and crashes. Without tracking dynamic thread-local blocks the
-// blocks are still found as heap memory, so no leak goes unseen.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
 // main of every *_gltest program: the window exists before the first test.
