@@ -132,8 +132,9 @@ TEST_F(FreestyleRecordTest, ARecordIsDecidedAndSavedOnceAFrame) {
   racingFreestyleFor(91000);
   step(20);
   log.clear();
-  for (int score = 100; score <= 20000; score += 100) feed(stylePoints(2, score), 0);
+  for (int score = 20; score <= 20000; score += 20) feed(stylePoints(2, score), 0);
   EXPECT_EQ(log.find("saveConfig"), std::string::npos) << "no write while the frame's messages come";
+  EXPECT_LE(testsupport::countOf(log, "\n"), 5u) << "a thousand scores make no line each";
   testsupport::CapturedStreams streams;
   game->settleRecords();
   const std::string settled = streams.log();
