@@ -4,7 +4,9 @@
 // go: connects that pour in, in its race and in its lobby, and connections
 // that each send it every kind of message it refuses (in its lobby, which
 // takes them in), with the console lines it printed in 20 s of those frames;
-// last a client's, while a hostile host floods it with one kind. The game
+// last a client's, while a hostile host floods it with one kind. One row
+// floods the host's freestyle round after the runs are over with ever higher
+// scores, each a new record as it comes, against the quiet frame there. The game
 // under test is the real game object with its network manager on a loopback
 // port the kernel picks; its peers are raw sockets of this program that read
 // and drop what the game sends. Each run gets a freshly loaded game, so no
@@ -35,6 +37,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +70,10 @@ constexpr int32_t kObserver = 2;
 constexpr int32_t kClient = 1;
 constexpr int32_t kHost = 0;
 constexpr uint32_t kHostLobby = flagMenu | flagNetwork | flagServer | flagLobby | flagDownhill;
+constexpr uint32_t kHostFreestyleLobby = (kHostLobby & ~static_cast<uint32_t>(flagDownhill)) | flagFreestyle;
+// A freestyle run lasts 90 s; its racers' last scores may follow within the
+// link margin.
+constexpr int32_t kJustAfterTheRunsMs = 90010;
 constexpr uint32_t kClientLobby = flagMenu | flagNetwork | flagLobby;
 // New connects begun in each frame of the connect flood, each dropped a frame
 // later: far more than the host takes in a frame, so its backlog stays full.
@@ -81,12 +88,13 @@ const char* const kGameFiles[] = {"textures/snow.bmp", "textures/rock.bmp", "tex
 const Color kOtherColors[6] = {{0.9f, 0.1f, 0.1f}, {0.2f, 0.9f, 0.2f}, {0.1f, 0.1f, 0.9f},
                                {0.5f, 0.0f, 0.5f}, {0.0f, 0.5f, 0.5f}, {0.9f, 0.9f, 0.1f}};
 
-enum class Scene { race, lobby };
+// A downhill race, the lobby, or a freestyle round whose runs are just over.
+enum class Scene { race, lobby, freestyleRunsOver };
 
 struct Flood {
   const char* kind;
   std::vector<Bytes> cycle;  // sent over and over, in this order
-  bool showsLobby = false;   // so its frames are the lobby's, against the quiet lobby
+  Scene scene = Scene::race;  // its frames are timed there, against the quiet frame there
 };
 
 // New connections that come and go, met in the host's race or its lobby.
@@ -110,6 +118,16 @@ std::vector<Churn> churns() {
   };
 }
 
+// Scores, one higher than the one before, for as many frames as a run floods:
+// each would be a new record.
+std::vector<Bytes> risingScores(int32_t sender) {
+  const std::size_t count =
+      (kWarmUpFrames + kTimedFrames) * kFloodBytesPerFrame / stylePoints(sender, 1).size() + 1;
+  std::vector<Bytes> scores;
+  for (std::size_t i = 1; i <= count; ++i) scores.push_back(stylePoints(sender, static_cast<int32_t>(i)));
+  return scores;
+}
+
 // Each as an honest client would send it about itself, where it has a sender;
 // the looks alternate between the two figures and two sets of colours.
 std::vector<Flood> clientFloods() {
@@ -125,6 +143,7 @@ std::vector<Flood> clientFloods() {
       {"J remove players", {removePlayers(1)}},
       {"K game type", {gameType(16)}},
       {"L style points", {stylePoints(kFlooder, 500)}},
+      {"L rising, run over", risingScores(kFlooder), Scene::freestyleRunsOver},
       {"M finish time", {finishTime(kFlooder, 61.5)}},
       {"N jump", {jump(kFlooder, -7.0f)}},
       {"O time of day", {timeOfDay(2048)}},
@@ -162,15 +181,15 @@ std::vector<Flood> hostFloods() {
       {"Q error", {error(4)}},
       {"R version", {version(kHost, 4)}},
       {"S keep-alive", {keepAlive(kHost)}},
-      {"T back to lobby", {backToLobby()}, true},
+      {"T back to lobby", {backToLobby()}, Scene::lobby},
       {"D and T in turn", {raceStart(7, 0.5f), backToLobby()}},
       {"U not ready", {notReady()}},
       {"V directions", {directions(kHost, Vector3(-1.0f, 0.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f))}},
   };
 }
 
-// Whole cycles up to about 64 KiB, so that wrapping around keeps the stream
-// on message boundaries.
+// Whole cycles up to about 64 KiB, or one longer cycle, so that wrapping
+// around keeps the stream on message boundaries.
 Bytes floodBytes(const std::vector<Bytes>& cycle) {
   Bytes one;
   for (const Bytes& message : cycle) one.insert(one.end(), message.begin(), message.end());
@@ -190,7 +209,9 @@ struct Result {
   double medianMs = 0.0;
   double p95Ms = 0.0;
   bool isPeerConnected = false;
-  std::optional<std::size_t> consoleLines;  // of the timed frames, where connections churned
+  // Of the timed frames, where connections churned or records may fall.
+  std::optional<std::size_t> consoleLines;
+  int timedSeconds = 0;
 };
 
 // False once the game has closed the connection.
@@ -225,8 +246,8 @@ class FloodedGame {
       if (i >= kWarmUpFrames) frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     for (const platform::Socket* peer : peers) isPeerConnected = dropWhatArrived(*peer) && isPeerConnected;
-    Result result{percentile(frameMs, 0.5), percentile(frameMs, 0.95), isPeerConnected, {}};
-    if (churn) result.consoleLines = console.lineCount();
+    Result result{percentile(frameMs, 0.5), percentile(frameMs, 0.95), isPeerConnected, {}, timedFrames * kFrameMs / 1000};
+    if (churn || scene == Scene::freestyleRunsOver) result.consoleLines = console.lineCount();
     return result;
   }
 
@@ -234,7 +255,9 @@ class FloodedGame {
 
   bool isReady() const {
     const bool isInLobby = (game->flags & flagMenu) != 0;
-    return manager->connectionCount() == expectedConnections && isInLobby == (scene == Scene::lobby);
+    const bool isInFreestyle = (game->flags & flagFreestyle) != 0;
+    return manager->connectionCount() == expectedConnections && isInLobby == (scene == Scene::lobby) &&
+           isInFreestyle == (scene == Scene::freestyleRunsOver);
   }
 
  protected:
@@ -288,11 +311,12 @@ class FloodedGame {
   }
 };
 
-// The host in its race, or its lobby, with two clients; the first floods it.
+// The host in its race, its lobby or its freestyle round once the runs are
+// over, with two clients; the first floods it.
 class FloodedHost : public FloodedGame {
  public:
   FloodedHost(const char* gameRunDir, Scene scene) : FloodedGame(gameRunDir, scene) {
-    openLobby(kHostLobby, 0);
+    openLobby(scene == Scene::freestyleRunsOver ? kHostFreestyleLobby : kHostLobby, 0);
     flooderSocket = testsupport::connectToLoopback(port());
     observer = testsupport::connectToLoopback(port());
     flooder = &flooderSocket;
@@ -302,6 +326,10 @@ class FloodedHost : public FloodedGame {
     if (scene == Scene::lobby) return;
     game->startRace();
     game->countdown = 0.0f;  // the race itself, not its countdown
+    if (scene != Scene::freestyleRunsOver) return;
+    frame();  // the countdown's end starts the clocks
+    for (int32_t& clock : game->startClocks) clock = platform::clockMs() - kJustAfterTheRunsMs;
+    frame();
   }
 
  private:
@@ -358,15 +386,15 @@ Result measure(const Bytes* flood, Scene scene = Scene::race, const Churn* churn
 struct FloodResult {
   std::string kind;
   Result result;
-  bool showsLobby = false;
+  Scene scene;
 };
 
 struct Table {
   const char* title;
-  Result quietFirst;
+  Result quietFirst;  // in the race, as quietLast
   Result quietLast;
   std::vector<FloodResult> floods;
-  std::optional<Result> quietLobby;
+  std::map<Scene, Result> quietElsewhere;
 };
 
 // Only the floods and churns whose kind contains filter, when there is one.
@@ -374,25 +402,27 @@ template <typename Game>
 Table measureEach(const char* title, const std::vector<Flood>& floods, const std::vector<Churn>& churns,
                   const char* filter) {
   Table table{title, measure<Game>(nullptr), {}, {}, {}};
-  const auto addRow = [&](const char* kind, Result result, bool showsLobby) {
-    table.floods.push_back({kind, result, showsLobby});
-    if (showsLobby && !table.quietLobby) table.quietLobby = measure<Game>(nullptr, Scene::lobby);
+  const auto addRow = [&](const char* kind, Result result, Scene scene) {
+    table.floods.push_back({kind, result, scene});
+    if (scene != Scene::race && !table.quietElsewhere.count(scene))
+      table.quietElsewhere[scene] = measure<Game>(nullptr, scene);
   };
   for (const Flood& flood : floods) {
     if (filter && !std::strstr(flood.kind, filter)) continue;
     const Bytes bytes = floodBytes(flood.cycle);
-    addRow(flood.kind, measure<Game>(&bytes), flood.showsLobby);
+    addRow(flood.kind, measure<Game>(&bytes, flood.scene), flood.scene);
   }
   for (const Churn& churn : churns) {
     if (filter && !std::strstr(churn.kind, filter)) continue;
-    addRow(churn.kind, measure<Game>(nullptr, churn.scene, &churn), churn.scene == Scene::lobby);
+    addRow(churn.kind, measure<Game>(nullptr, churn.scene, &churn), churn.scene);
   }
   table.quietLast = measure<Game>(nullptr);
   return table;
 }
 
-// The ratios against the quicker of the two quiet runs (in the lobby, the one
-// quiet run there), so they err on the high side; returns the worst.
+// The ratios against the quicker of the two quiet runs (in the lobby or the
+// freestyle round, the one quiet run there), so they err on the high side;
+// returns the worst.
 double print(const Table& table) {
   const double quietMs = std::min(table.quietFirst.medianMs, table.quietLast.medianMs);
   std::printf("flood_frame: %s, %d frames of %d ms (%d where connections come and go), %zu bytes a frame\n",
@@ -400,15 +430,15 @@ double print(const Table& table) {
   std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet, first", table.quietFirst.medianMs,
               table.quietFirst.p95Ms);
   std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet, last", table.quietLast.medianMs, table.quietLast.p95Ms);
-  if (table.quietLobby)
-    std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n", "quiet, in the lobby", table.quietLobby->medianMs,
-                table.quietLobby->p95Ms);
+  for (const auto& [scene, quiet] : table.quietElsewhere)
+    std::printf("  %-18s median %7.2f ms  p95 %7.2f ms\n",
+                scene == Scene::lobby ? "quiet, in the lobby" : "quiet, runs over", quiet.medianMs, quiet.p95Ms);
   double worstRatio = 0.0;
-  for (const auto& [kind, r, showsLobby] : table.floods) {
-    const double ratio = r.medianMs / (showsLobby ? table.quietLobby->medianMs : quietMs);
+  for (const auto& [kind, r, scene] : table.floods) {
+    const double ratio = r.medianMs / (scene == Scene::race ? quietMs : table.quietElsewhere.at(scene).medianMs);
     worstRatio = std::max(worstRatio, ratio);
     std::printf("  %-18s median %7.2f ms  p95 %7.2f ms  x%.2f", kind.c_str(), r.medianMs, r.p95Ms, ratio);
-    if (r.consoleLines) std::printf("  %zu lines in 20 s", *r.consoleLines);
+    if (r.consoleLines) std::printf("  %zu lines in %d s", *r.consoleLines, r.timedSeconds);
     std::printf("%s\n", r.isPeerConnected ? "" : "  (connection closed)");
   }
   return worstRatio;
