@@ -4,6 +4,14 @@ add_library(apptest_support STATIC ${CMAKE_CURRENT_LIST_DIR}/game_process.cpp ${
             ${CMAKE_CURRENT_LIST_DIR}/lan_players.cpp)
 target_link_libraries(apptest_support PUBLIC testsupport testsupport_gl X11::X11 util)
 
+# Races of a LAN game played from the menus, for the tests that play them.
+add_library(apptest_race STATIC ${CMAKE_CURRENT_LIST_DIR}/lan_race.cpp)
+target_link_libraries(apptest_race PUBLIC apptest_support)
+target_compile_definitions(apptest_race PRIVATE
+  SNOWVALE_BINARY="$<TARGET_FILE:snowvale>"
+  SNOWVALE_NAMELIST="${CMAKE_SOURCE_DIR}/data/namelist.txt"
+  SNOWVALE_TEXTURE_DIR="${SNOWVALE_RUN_DIR}/textures")
+
 # One program that starts the game: app_<name> from <name>.cpp, run as app.<name>
 # on a display of its own, since it finds the game's windows by their title and
 # reads their pixels from the screen, where any other window would cover them.
@@ -28,6 +36,11 @@ add_game_process_test(snowvale_smoke 300)
 # Three games on one display play three races of a LAN game on the fixed
 # port; the wait for the port is part of its time.
 add_game_process_test(lan_game 2400 snowvale_port_2143)
+target_link_libraries(app_lan_game PRIVATE apptest_race)
+# Two races of three games whose clients hang near the finish, and freeze on
+# the result screen; on the fixed port.
+add_game_process_test(lan_hangs 2400 snowvale_port_2143)
+target_link_libraries(app_lan_hangs PRIVATE apptest_race)
 # A host under a hostile stranger and a client under a hostile host, each a
 # real game, on the fixed port; the wait for the port is part of its time.
 add_game_process_test(hostile_peers 2400 snowvale_port_2143)
