@@ -4,7 +4,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <array>
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -16,7 +19,7 @@ const Vector3 kFlakeSideNormal(2.0f, 0.0f, 0.0f);
 
 // The flake: a six-pointed star of this width and height, drawn twice, crossed.
 constexpr float kFlakeSize = 0.15f;
-constexpr int kFlakeRimPoints = 13;
+constexpr int kFlakeFanPoints = 14;
 
 // No particle's shape reaches farther than this from its position (the
 // flake's points lie within 0.09 m).
@@ -25,37 +28,69 @@ constexpr float kParticleReach = 0.2f;
 void colour(Vector3 c) { glColor3f(c.x, c.y, c.z); }
 void normal(Vector3 n) { glNormal3f(n.x, n.y, n.z); }
 
-void flakeFan(bool isTurned) {
+// A fan's centre, then its rim, facing along z or turned into the y-z plane.
+std::array<Vector3, kFlakeFanPoints> flakeFanPoints(bool isTurned) {
   const float w = kFlakeSize, h = kFlakeSize;
-  const float rim[kFlakeRimPoints][2] = {
+  const float rim[kFlakeFanPoints - 1][2] = {
       {0, h / 2},           {w / 10, h / 6},  {w / 2, h / 3},   {w / 6, 0},       {w / 2, -h / 3},
       {w / 10, -h / 6},     {0, -h / 2},      {-w / 10, -h / 6}, {-w / 2, -h / 3}, {-w / 6, 0},
       {-w / 2, h / 3},      {-w / 10, h / 6}, {0, h / 2},
   };
+  std::array<Vector3, kFlakeFanPoints> points;
+  points[0] = Vector3(0.0f, 0.0f, 0.0f);
+  for (int i = 1; i < kFlakeFanPoints; ++i) {
+    const float x = rim[i - 1][0], y = rim[i - 1][1];
+    points[i] = isTurned ? Vector3(0.0f, y, x) : Vector3(x, y, 0.0f);
+  }
+  return points;
+}
+
+void flakeFan(bool isTurned) {
   glBegin(GL_TRIANGLE_FAN);
   normal(isTurned ? kFlakeSideNormal : kFlakeFrontNormal);
-  glVertex3f(0.0f, 0.0f, 0.0f);
-  for (const auto& p : rim) {
-    if (isTurned)
-      glVertex3f(0.0f, p[1], p[0]);  // (x, y, 0) turned into the y-z plane
-    else
-      glVertex3f(p[0], p[1], 0.0f);
-  }
+  for (const Vector3& p : flakeFanPoints(isTurned)) glVertex3f(p.x, p.y, p.z);
   glEnd();
 }
 
+const Vector3 kQuadCorners[4] = {
+    {-0.03f, 0.05f, 0.0f}, {-0.03f, -0.05f, 0.0f}, {0.03f, -0.05f, 0.0f}, {0.03f, 0.05f, 0.0f}};
+
 void quadShape() {
   glBegin(GL_QUADS);
-  glVertex3f(-0.03f, 0.05f, 0.0f);
-  glVertex3f(-0.03f, -0.05f, 0.0f);
-  glVertex3f(0.03f, -0.05f, 0.0f);
-  glVertex3f(0.03f, 0.05f, 0.0f);
+  for (const Vector3& p : kQuadCorners) glVertex3f(p.x, p.y, p.z);
   glEnd();
 }
 
 void flakeShape() {
   flakeFan(false);
   flakeFan(true);
+}
+
+// The flake's points, both fans one after the other, and its triangles as
+// indices into them, in the fans' order.
+constexpr int kFlakePoints = 2 * kFlakeFanPoints;
+constexpr int kFlakeTriangles = 2 * (kFlakeFanPoints - 2);
+
+std::array<Vector3, kFlakePoints> flakePoints() {
+  std::array<Vector3, kFlakePoints> points;
+  for (int turned = 0; turned < 2; ++turned) {
+    const std::array<Vector3, kFlakeFanPoints> fan = flakeFanPoints(turned == 1);
+    std::copy(fan.begin(), fan.end(), points.begin() + turned * kFlakeFanPoints);
+  }
+  return points;
+}
+
+std::array<GLuint, 3 * kFlakeTriangles> flakeTriangleIndices() {
+  std::array<GLuint, 3 * kFlakeTriangles> indices;
+  std::size_t n = 0;
+  for (GLuint fan = 0; fan < 2 * kFlakeFanPoints; fan += kFlakeFanPoints) {
+    for (GLuint i = 1; i + 1 < kFlakeFanPoints; ++i) {
+      indices[n++] = fan;
+      indices[n++] = fan + i;
+      indices[n++] = fan + i + 1;
+    }
+  }
+  return indices;
 }
 
 // The list's name, or 0 when OpenGL has none left.
@@ -104,7 +139,7 @@ ParticleRun::ParticleRun(const ParticleLists& lists_) : lists(lists_) {
   // A list cannot vanish while the run draws: one test each serves every particle.
   isQuadListValid = glIsList(lists.quadList);
   isFlakeListValid = glIsList(lists.flakeList);
-  wasLitBefore = isLit = glIsEnabled(GL_LIGHTING);
+  wasLitBefore = glIsEnabled(GL_LIGHTING);
 }
 
 ParticleRun::Kind ParticleRun::kindOf(const Particle& particle) const {
@@ -113,46 +148,69 @@ ParticleRun::Kind ParticleRun::kindOf(const Particle& particle) const {
   return Kind::none;  // its list could not be built: it draws nothing and changes nothing
 }
 
-void ParticleRun::setLighting(bool isOn) {
-  if (isLit == isOn) return;
-  setCapability(GL_LIGHTING, isOn);
-  isLit = isOn;
-}
-
 void ParticleRun::draw(const Particle& particle) {
   const Kind kind = kindOf(particle);
   if (kind == Kind::none) return;
   lastKind = kind;
   const bool isFlake = kind == Kind::flake;
-  if (!view.mayShow(particle.position, kParticleReach)) {
-    if (isFlake) hasFlake = isFlakeNormalDue = true;
-    return;
-  }
-  if (!hasSwitchedOff) {
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_CULL_FACE);
-    hasSwitchedOff = true;
-  }
+  const bool wasFlakeBefore = hasFlake;
+  if (isFlake) hasFlake = true;
+  if (!view.mayShow(particle.position, kParticleReach)) return;
   if (isFlake) {
-    setLighting(false);
-    hasFlake = true;
-    isFlakeNormalDue = false;
+    static const std::array<Vector3, kFlakePoints> flake = flakePoints();
+    static const std::array<GLuint, 3 * kFlakeTriangles> triangles = flakeTriangleIndices();
+    const GLuint first = static_cast<GLuint>(flakes.size() / 3);
+    for (GLuint i : triangles) flakeTriangles.push_back(first + i);
+    place(flake.data(), flake.size(), particle.position, flakes);
   } else {
-    setLighting(hasFlake ? lists.wasLit : wasLitBefore);
-    if (isFlakeNormalDue) normal(kFlakeSideNormal);
-    isFlakeNormalDue = false;
+    place(kQuadCorners, 4, particle.position, wasFlakeBefore ? quadsAfterAFlake : quadsBeforeAnyFlake);
   }
-  glPushMatrix();
-  glTranslatef(particle.position.x, particle.position.y, particle.position.z);
-  glCallList(particle.displayList);
-  glPopMatrix();
 }
 
+void ParticleRun::place(const Vector3* shape, std::size_t count, Vector3 at, std::vector<float>& batch) {
+  const std::size_t start = batch.size();
+  batch.resize(start + 3 * count);
+  float* out = batch.data() + start;
+  for (std::size_t i = 0; i < count; ++i) {
+    *out++ = shape[i].x + at.x;
+    *out++ = shape[i].y + at.y;
+    *out++ = shape[i].z + at.z;
+  }
+}
+
+// Drawn in three batches, the depth test keeping the picture what particle
+// by particle gave: the quads lit as the lights were before the run, the
+// unlit flakes, and the quads after a flake, lit as at build time and facing
+// as its last fan left the normal.
 ParticleRun::~ParticleRun() {
   if (lastKind == Kind::none) return;
+  const bool isAnyDrawn = !(quadsBeforeAnyFlake.empty() && flakes.empty() && quadsAfterAFlake.empty());
+  if (isAnyDrawn) {
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    drawBatch(quadsBeforeAnyFlake, kQuadColour, wasLitBefore);
+    drawBatch(flakes, kFlakeColour, false, &flakeTriangles);
+    if (!quadsAfterAFlake.empty()) normal(kFlakeSideNormal);
+    drawBatch(quadsAfterAFlake, kQuadColour, lists.wasLit);
+    glDisableClientState(GL_VERTEX_ARRAY);
+  }
   colour(lastKind == Kind::quad ? kQuadColour : kFlakeColour);
-  if (isFlakeNormalDue) normal(kFlakeSideNormal);
+  if (hasFlake) normal(kFlakeSideNormal);
   setCapability(GL_TEXTURE_2D, lists.wasTextured);
   setCapability(GL_CULL_FACE, lists.wasCulling);
-  setLighting(hasFlake ? lists.wasLit : wasLitBefore);
+  setCapability(GL_LIGHTING, hasFlake ? lists.wasLit : wasLitBefore);
+}
+
+// Quads as they come, or the triangles that the indices pick.
+void ParticleRun::drawBatch(const std::vector<float>& batch, Vector3 c, bool isLit,
+                            const std::vector<GLuint>* triangles) {
+  if (batch.empty()) return;
+  setCapability(GL_LIGHTING, isLit);
+  colour(c);
+  glVertexPointer(3, GL_FLOAT, 0, batch.data());
+  if (triangles)
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangles->size()), GL_UNSIGNED_INT, triangles->data());
+  else
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(batch.size() / 3));
 }

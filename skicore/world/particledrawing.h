@@ -3,6 +3,11 @@
 #include "skicore/world/particle.h"
 #include "skicore/world/viewvolume.h"
 
+#include <GL/gl.h>
+
+#include <cstddef>
+#include <vector>
+
 // The two particle kinds' display lists. They hold colour and shape only:
 // the capabilities the particles need switched off are set by ParticleRun,
 // once for a run of particles instead of by every particle, so that the
@@ -27,13 +32,15 @@ struct ParticleLists {
   void noteEnabled();
 };
 
-// One frame's particles drawn in order, each as one translation and one call
-// of its kind's list, in the state that calling the list used to set: texturing
-// and face culling off, and lighting off for flakes, while quads are lit as
-// the lights were before the run, or as at build time once a flake has been
-// drawn. A particle wholly outside the view volume of the current matrices
-// would draw no pixel and is skipped. Once the run ends, colour, normal and
-// the capabilities are what calling every particle's list would have left.
+// One frame's particles, drawn as their lists would draw them one by one,
+// each translated to its position, in the state that calling the list used
+// to set: texturing and face culling off, and lighting off for flakes, while
+// quads are lit as the lights were before the run, or as at build time once
+// a flake has come. The renderer gets them in a few large batches when the
+// run ends instead of a call and a matrix each. A particle wholly outside
+// the view volume of the current matrices would draw no pixel and is
+// skipped. Once the run ends, colour, normal and the capabilities are what
+// calling every particle's list would have left.
 class ParticleRun {
  public:
   explicit ParticleRun(const ParticleLists& lists);
@@ -46,7 +53,9 @@ class ParticleRun {
  private:
   enum class Kind { none, quad, flake };
   Kind kindOf(const Particle& particle) const;
-  void setLighting(bool isOn);
+  static void place(const Vector3* shape, std::size_t count, Vector3 at, std::vector<float>& batch);
+  static void drawBatch(const std::vector<float>& batch, Vector3 colour, bool isLit,
+                        const std::vector<GLuint>* triangles = nullptr);
 
   const ParticleLists& lists;
   bool isQuadListValid = false;
@@ -54,9 +63,11 @@ class ParticleRun {
   ViewVolume view;
 
   Kind lastKind = Kind::none;
-  bool hasFlake = false;
-  bool hasSwitchedOff = false;  // texturing and face culling
+  bool hasFlake = false;  // drawn or skipped
   bool wasLitBefore = false;
-  bool isLit = false;
-  bool isFlakeNormalDue = false;  // a skipped flake's list would have set it
+  // Vertex positions, x, y and z.
+  std::vector<float> quadsBeforeAnyFlake;
+  std::vector<float> flakes;
+  std::vector<GLuint> flakeTriangles;  // indices into flakes
+  std::vector<float> quadsAfterAFlake;
 };
