@@ -2,6 +2,7 @@
 
 #include "skicore/game/slopewarden.h"
 #include "skicore/game/windowsize.h"
+#include "skicore/world/bitmaptext.h"
 #include "app/debug_camera.h"
 #include "app/fps_counter.h"
 #include "app/gl_state.h"
@@ -30,7 +31,7 @@ void drawFpsText() {
   const bool wasLit = glIsEnabled(GL_LIGHTING);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_LIGHTING);
-  for (char c : fpsText) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
+  drawBitmapText(fpsText);
   if (wasTextured) glEnable(GL_TEXTURE_2D);
   if (wasLit) glEnable(GL_LIGHTING);
 }
@@ -66,6 +67,7 @@ void init() {
   windowsize::setWindowSize(size.width, size.height);
   glutReshapeWindow(size.width, size.height);
   initGlState();
+  captureBitmapFont();
   gameInstance->load();
   std::cout << "Fertig!\n\n";
   showFps = true;

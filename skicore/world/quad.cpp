@@ -1,8 +1,8 @@
 #include "skicore/world/quad.h"
 
+#include "skicore/world/bitmaptext.h"
 #include "skicore/world/capabilitiesoff.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <cassert>
@@ -143,7 +143,7 @@ void Quad::drawLabel(int n) const {
                 minZCorner.z + halfCell);
   CapabilitiesOff off(true, false, true);
   glColor3f(0.0f, 0.0f, 1.0f);
-  for (char c : "Q: " + std::to_string(n)) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, c);
+  drawBitmapText("Q: " + std::to_string(n));
 }
 
 void Quad::drawOutline() const {

@@ -1,11 +1,11 @@
 #include "skicore/world/sharedmodelobstacle.h"
 
 #include "math/angles.h"
+#include "skicore/world/bitmaptext.h"
 #include "skicore/world/displaylists.h"
 #include "skicore/world/glsteps.h"
 
 #include <GL/gl.h>
-#include <GL/glut.h>
 
 float randomTurnDegrees(int r) { return static_cast<float>(r) / platform::kRandMax * kFullTurn; }
 
@@ -47,7 +47,7 @@ void drawObstacle(const WorldObject& object, unsigned displayList, const Obstacl
   // label is plain text anyway, as the game's other labels are.
   const bool wasTextured = glIsEnabled(GL_TEXTURE_2D);
   glDisable(GL_TEXTURE_2D);
-  for (const char* c = kind.labelText; *c != '\0'; ++c) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, *c);
+  drawBitmapText(kind.labelText);
   if (wasTextured) glEnable(GL_TEXTURE_2D);
   glPopMatrix();
 }
