@@ -1,9 +1,10 @@
 #!/bin/sh
 # Runs the race frame benchmark of this build, and of a base build when one is
-# given, in turn (this, base, this, base, ...) with 2 and with 8 renderer
-# threads, and prints the median of each figure over the runs; with a base
-# build also the base's figure divided by this build's. Each run is named on
-# the error stream as it starts.
+# given, in turn (this, base, this, base, ...): first with no renderer threads,
+# as the game runs, then with 2 and with 8, and prints the median of each
+# figure over the runs (frame time median and 95th percentile, processor time
+# of all threads per frame, ...); with a base build also the base's figure
+# divided by this build's. Each run is named on the error stream as it starts.
 #
 # usage: compare_race_frame.sh RUNS THIS_PROGRAM [BASE_PROGRAM]
 set -eu
@@ -13,7 +14,7 @@ base=${3:-}
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 
-for threads in 2 8; do
+for threads in 0 2 8; do
   run=1
   while [ "$run" -le "$runs" ]; do
     for build in this base; do

@@ -1,7 +1,9 @@
 // race_frame: the wall time of each frame of a downhill race (after glFinish,
 // the swap included), the visible cells, the start-up time to the main menu
-// and the peak resident memory, with the pictures of three fixed frames.
-// Run under Xvfb; `make bench-frame` runs it and sets two builds side by side.
+// and the peak resident memory, with the pictures of three fixed frames; then
+// what each kind of object of the last frame costs drawn alone. Run under
+// Xvfb with the renderer's threads that LP_NUM_THREADS gives, by default none,
+// as in the game; `make bench-frame` runs it and sets two builds side by side.
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "tests/support/gl_window.h"
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,13 +62,52 @@ class FrameStopwatch {
   double totalCpuMs = 0.0;
 };
 
+// Each kind of object is drawn this many times, each drawing finished; the
+// median counts.
+constexpr int kPartDrawings = 100;
+
+struct PartCost {
+  const char* kind;
+  double wallMs = 0.0;
+  double cpuMs = 0.0;  // all threads
+};
+
 struct Measurements {
   double startUpSeconds = 0.0;
   double cpuMsPerFrame = 0.0;  // all threads, the renderer's included
   std::vector<double> frameMs;
   std::vector<unsigned> visibleCells;
   std::vector<std::string> pictures;
+  std::vector<PartCost> parts;
 };
+
+// Drawn alone, a kind of object also pays for the pixels that the others
+// would have hidden, and for the frame's clear, which is timed alone first.
+std::vector<PartCost> measureParts(racebench::RaceScenario& scenario) {
+  using Part = racebench::RaceScenario::Part;
+  const std::pair<Part, const char*> parts[] = {{Part::nothing, "the clear alone"},
+                                                {Part::terrain, "terrain"},
+                                                {Part::obstacles, "obstacles"},
+                                                {Part::snow, "snow"},
+                                                {Part::racers, "racers"},
+                                                {Part::headUpDisplay, "head-up display"}};
+  std::vector<PartCost> costs;
+  for (const auto& [part, kind] : parts) {
+    std::vector<double> wallMs;
+    std::vector<double> cpuMs;
+    for (int i = 0; i < kPartDrawings; ++i) {
+      FrameStopwatch stopwatch;
+      stopwatch.start();
+      scenario.drawPart(part);
+      glFinish();
+      stopwatch.stop();
+      wallMs.push_back(stopwatch.takeFrameWallMs());
+      cpuMs.push_back(stopwatch.getTotalCpuMs());
+    }
+    costs.push_back({kind, percentile(wallMs, 0.5), percentile(cpuMs, 0.5)});
+  }
+  return costs;
+}
 
 void report(const Measurements& m) {
   const double medianMs = percentile(m.frameMs, 0.5);
@@ -82,6 +124,9 @@ void report(const Measurements& m) {
   std::printf("  visible cells: median %u, most %u\n", medianCells, mostCells);
   std::printf("  start-up to the main menu: %.3f s\n", m.startUpSeconds);
   std::printf("  peak RSS: %.1f MB\n", rssMb);
+  std::printf("  each kind of object of the last frame alone, median of %d drawings:\n", kPartDrawings);
+  for (const PartCost& part : m.parts)
+    std::printf("    %-16s %6.2f ms, processor %6.2f ms\n", part.kind, part.wallMs, part.cpuMs);
   for (const std::string& picture : m.pictures) std::printf("  picture: %s\n", picture.c_str());
   // One line for scripts that compare builds.
   std::printf("RESULT median_ms=%.3f p95_ms=%.3f cpu_ms=%.3f startup_s=%.3f rss_mb=%.1f cells=%u\n", medianMs,
@@ -92,6 +137,8 @@ void report(const Measurements& m) {
 
 int main() {
   const Clock::time_point programStart = Clock::now();
+  // As the game does: the driver's own threads write into freed memory.
+  setenv("LP_NUM_THREADS", "0", 0);
   Measurements m;
   {
     testsupport::openGlWindow();
@@ -122,6 +169,7 @@ int main() {
       m.visibleCells.push_back(scenario.visibleCellCount());
     }
     m.cpuMsPerFrame = stopwatch.getTotalCpuMs() / racebench::kRaceFrames;
+    m.parts = measureParts(scenario);
   }
   report(m);
   // Tearing Mesa's llvmpipe down at exit crashes; nothing is left to clean up.

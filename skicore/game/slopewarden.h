@@ -147,6 +147,8 @@ class SlopeWarden : public NetworkOwner {
   void buildMenus();
   void menuCallback(Menu* menu, unsigned index);
 
+  // The race's camera behind the viewed racer at p, on the current matrix.
+  void setChaseCamera(Vector3 p);
   // Head-up display (slopewarden_hud.cpp).
   void drawOverlay();
 
@@ -392,7 +394,6 @@ class SlopeWarden : public NetworkOwner {
   void waitForNextFrame();
   void tickRace();
   void runCountdown();
-  void setChaseCamera(Vector3 p);
   void drawScene(Vector3 p);
   void drawSlalom(Vector3 p);
   void drawGateArrow(Vector3 p, Vector3 gatePosition);

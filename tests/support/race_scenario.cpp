@@ -3,12 +3,18 @@
 #include "platform/clock.h"
 #include "platform/localtime.h"
 #include "skicore/game/slopewarden.h"
+#include "app/debug_camera.h"
 #include "app/shell.h"
+#include "skicore/racers/player.h"
+#include "skicore/world/obstacledrawing.h"
+#include "skicore/world/particleemitter.h"
+#include "skicore/world/terrain.h"
 #include "tests/support/captured_streams.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/temporary_home.h"
 
 #include <GL/freeglut.h>
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -78,6 +84,30 @@ void RaceScenario::drawRaceFrame() {
   platform::advanceTestClock(kFrameMs);
   game->handleKey(GLUT_KEY_UP, 0, true);
   shell::drawFrame();
+}
+
+// The snow does not move in a frame of no time.
+void RaceScenario::drawPart(Part part) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  shell::loadFrameView(true);
+  if (part == Part::headUpDisplay) {
+    game->drawOverlay();
+    return;
+  }
+  glPushMatrix();
+  const Vector3 p = game->players[0]->getPosition();
+  game->setChaseCamera(p);
+  switch (part) {
+    case Part::terrain: game->terrain->drawVisible(p); break;
+    case Part::snow: game->emitter->update(0.0f); break;
+    case Part::racers:
+      for (auto& player : game->players) player->draw();
+      break;
+    case Part::obstacles: drawObstaclesInView(game->obstacles); break;
+    case Part::nothing:
+    case Part::headUpDisplay: break;
+  }
+  glPopMatrix();
 }
 
 unsigned RaceScenario::visibleCellCount() const { return game->visibleQuadCount; }

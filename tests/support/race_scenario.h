@@ -45,6 +45,12 @@ class RaceScenario {
   // The next race frame with Up held, as the shell hands held keys to the game.
   void drawRaceFrame();
 
+  // The kinds of object a race frame draws. drawPart clears the frame and
+  // draws one of them as the last race frame drew it, from that frame's
+  // camera, and nothing else; or nothing.
+  enum class Part { nothing, terrain, snow, racers, obstacles, headUpDisplay };
+  void drawPart(Part part);
+
   unsigned visibleCellCount() const;
 
  private:
