@@ -9,6 +9,7 @@
 #include "skicore/world/terrain.h"
 #include "skicore/racers/gate.h"
 #include "skicore/racers/player.h"
+#include "skicore/racers/racersinview.h"
 #include "skicore/racers/racerlimits.h"
 #include "skicore/game/chasecamera.h"
 
@@ -128,7 +129,7 @@ void SlopeWarden::setChaseCamera(Vector3 p) {
 void SlopeWarden::drawScene(Vector3 p) {
   terrain->drawVisible(p);
   emitter->update(frameTime);
-  for (auto& player : players) player->draw();
+  drawRacersInView(players);
   drawObstaclesInView(obstacles);
 }
 

@@ -10,6 +10,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -18,6 +19,11 @@ namespace {
 constexpr float kCrashSeconds = 3.0f;
 constexpr float kLabelHeight = 2.2f;
 constexpr float kLabelScale = 0.004f;
+// The figure, 1.8 m tall, on skis or a board under 2 m long, even when down
+// on its side; the heading lines come on top.
+constexpr float kFigureReach = 3.0f;
+// The stroke font's characters stand this high, in font units.
+constexpr float kStrokeFontHeight = 119.05f;
 
 // Of the type asked for, with the look of another figure and the colours given.
 std::unique_ptr<Avatar> makeFigure(FigureType type, const Avatar& look, const BodyColors& colors) {
@@ -179,6 +185,17 @@ void Player::draw() {
   glVertex3f(airHeading.x, airHeading.y, airHeading.z);
   glEnd();
   glPopMatrix();
+}
+
+// The label is centred by the width of "n"s, so it reaches no farther to a
+// side than that half width and its own length together.
+float Player::drawingReach() const {
+  const std::string label = printableName(name);
+  float length = 0.0f;
+  for (char c : label) length += strokeCharWidth(c);
+  const float centring = strokeCharWidth('n') * label.size() / 2.0f;
+  const float labelReach = kLabelHeight + (kStrokeFontHeight + centring + length) * kLabelScale;
+  return kFigureReach + std::max(heading.length(), airHeading.length()) + labelReach;
 }
 
 void Player::drawNameLabel(const Color* labelColor) const {

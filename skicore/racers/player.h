@@ -37,6 +37,11 @@ class Player : public WorldObject {
 
   ObjectKind getKind() const override { return ObjectKind::Player; }
   void draw() override;
+  // All that draw() draws, a bot's or remote racer's name label included,
+  // lies within this distance of the position.
+  float drawingReach() const;
+  // draw() then sets all the state it leaves, whatever was drawn before.
+  bool hasFigureList() const { return avatar->hasDisplayList(); }
 
   virtual PlayerType getPlayerType() const = 0;
   virtual void setReady(bool isReady) { ready = isReady; }

@@ -20,9 +20,11 @@ void Mesh::applyTransform() const {
 void Mesh::draw() {
   glPushMatrix();
   applyTransform();
-  if (glIsList(displayList)) glCallList(displayList);
+  if (hasDisplayList()) glCallList(displayList);
   glPopMatrix();
 }
+
+bool Mesh::hasDisplayList() const { return glIsList(displayList); }
 
 void Mesh::rotate(float ax, float ay, float az) {
   rotation += Vector3(ax, ay, az);

@@ -41,6 +41,7 @@ class Mesh {
 
   Vector3 getPosition() const { return position; }
   Vector3 getRotation() const { return rotation; }
+  bool hasDisplayList() const;
 
   void rewind() { cursor = 0; }
   bool nextVertex(Vertex& out);

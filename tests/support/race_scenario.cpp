@@ -5,7 +5,7 @@
 #include "skicore/game/slopewarden.h"
 #include "app/debug_camera.h"
 #include "app/shell.h"
-#include "skicore/racers/player.h"
+#include "skicore/racers/racersinview.h"
 #include "skicore/world/obstacledrawing.h"
 #include "skicore/world/particleemitter.h"
 #include "skicore/world/terrain.h"
@@ -100,9 +100,7 @@ void RaceScenario::drawPart(Part part) {
   switch (part) {
     case Part::terrain: game->terrain->drawVisible(p); break;
     case Part::snow: game->emitter->update(0.0f); break;
-    case Part::racers:
-      for (auto& player : game->players) player->draw();
-      break;
+    case Part::racers: drawRacersInView(game->players); break;
     case Part::obstacles: drawObstaclesInView(game->obstacles); break;
     case Part::nothing:
     case Part::headUpDisplay: break;
