@@ -1,6 +1,7 @@
 #include "skicore/world/particledrawing.h"
 
 #include "skicore/world/displaylists.h"
+#include "skicore/world/windowprojection.h"
 
 #include <GL/gl.h>
 
@@ -66,31 +67,27 @@ void flakeShape() {
   flakeFan(true);
 }
 
-// The flake's points, both fans one after the other, and its triangles as
-// indices into them, in the fans' order.
-constexpr int kFlakePoints = 2 * kFlakeFanPoints;
-constexpr int kFlakeTriangles = 2 * (kFlakeFanPoints - 2);
+// The flake's two fans as triangles over their distinct points: the fans
+// share their centre and their top and bottom points.
+struct FlakeMesh {
+  std::vector<Vector3> points;
+  std::vector<GLuint> triangles;  // three indices into points each, in the fans' order
+};
 
-std::array<Vector3, kFlakePoints> flakePoints() {
-  std::array<Vector3, kFlakePoints> points;
-  for (int turned = 0; turned < 2; ++turned) {
-    const std::array<Vector3, kFlakeFanPoints> fan = flakeFanPoints(turned == 1);
-    std::copy(fan.begin(), fan.end(), points.begin() + turned * kFlakeFanPoints);
+FlakeMesh flakeMesh() {
+  FlakeMesh mesh;
+  const auto indexOf = [&mesh](Vector3 p) {
+    const auto found = std::find(mesh.points.begin(), mesh.points.end(), p);
+    if (found != mesh.points.end()) return static_cast<GLuint>(found - mesh.points.begin());
+    mesh.points.push_back(p);
+    return static_cast<GLuint>(mesh.points.size() - 1);
+  };
+  for (bool isTurned : {false, true}) {
+    const std::array<Vector3, kFlakeFanPoints> fan = flakeFanPoints(isTurned);
+    for (int i = 1; i + 1 < kFlakeFanPoints; ++i)
+      for (const Vector3& p : {fan[0], fan[i], fan[i + 1]}) mesh.triangles.push_back(indexOf(p));
   }
-  return points;
-}
-
-std::array<GLuint, 3 * kFlakeTriangles> flakeTriangleIndices() {
-  std::array<GLuint, 3 * kFlakeTriangles> indices;
-  std::size_t n = 0;
-  for (GLuint fan = 0; fan < 2 * kFlakeFanPoints; fan += kFlakeFanPoints) {
-    for (GLuint i = 1; i + 1 < kFlakeFanPoints; ++i) {
-      indices[n++] = fan;
-      indices[n++] = fan + i;
-      indices[n++] = fan + i + 1;
-    }
-  }
-  return indices;
+  return mesh;
 }
 
 // The list's name, or 0 when OpenGL has none left.
@@ -157,14 +154,33 @@ void ParticleRun::draw(const Particle& particle) {
   if (isFlake) hasFlake = true;
   if (!view.mayShow(particle.position, kParticleReach)) return;
   if (isFlake) {
-    static const std::array<Vector3, kFlakePoints> flake = flakePoints();
-    static const std::array<GLuint, 3 * kFlakeTriangles> triangles = flakeTriangleIndices();
-    const GLuint first = static_cast<GLuint>(flakes.size() / 3);
-    for (GLuint i : triangles) flakeTriangles.push_back(first + i);
-    place(flake.data(), flake.size(), particle.position, flakes);
+    addFlake(particle.position);
   } else {
     place(kQuadCorners, 4, particle.position, wasFlakeBefore ? quadsAfterAFlake : quadsBeforeAnyFlake);
   }
+}
+
+// A far flake is a few pixels wide, and most of its triangles lie between
+// pixel centres: those draw no fragment and are left out.
+void ParticleRun::addFlake(Vector3 at) {
+  static const FlakeMesh flake = flakeMesh();
+  const std::size_t count = flake.points.size();
+  std::vector<float>& x = windowX;
+  std::vector<float>& y = windowY;
+  x.resize(count);
+  y.resize(count);
+  bool isProjected = true;
+  for (std::size_t i = 0; i < count && isProjected; ++i) isProjected = window.project(flake.points[i] + at, x[i], y[i]);
+  const GLuint first = static_cast<GLuint>(flakes.size() / 3);
+  const std::size_t before = flakeTriangles.size();
+  for (std::size_t t = 0; t < flake.triangles.size(); t += 3) {
+    const GLuint a = flake.triangles[t], b = flake.triangles[t + 1], c = flake.triangles[t + 2];
+    if (isProjected && !holdsPixelCentre(std::min({x[a], x[b], x[c]}), std::max({x[a], x[b], x[c]}),
+                                         std::min({y[a], y[b], y[c]}), std::max({y[a], y[b], y[c]})))
+      continue;
+    flakeTriangles.insert(flakeTriangles.end(), {first + a, first + b, first + c});
+  }
+  if (flakeTriangles.size() > before) place(flake.points.data(), count, at, flakes);
 }
 
 void ParticleRun::place(const Vector3* shape, std::size_t count, Vector3 at, std::vector<float>& batch) {

@@ -2,6 +2,7 @@
 #include "math/vector3.h"
 #include "skicore/world/particle.h"
 #include "skicore/world/viewvolume.h"
+#include "skicore/world/windowprojection.h"
 
 #include <GL/gl.h>
 
@@ -53,6 +54,7 @@ class ParticleRun {
  private:
   enum class Kind { none, quad, flake };
   Kind kindOf(const Particle& particle) const;
+  void addFlake(Vector3 at);
   static void place(const Vector3* shape, std::size_t count, Vector3 at, std::vector<float>& batch);
   static void drawBatch(const std::vector<float>& batch, Vector3 colour, bool isLit,
                         const std::vector<GLuint>* triangles = nullptr);
@@ -61,6 +63,8 @@ class ParticleRun {
   bool isQuadListValid = false;
   bool isFlakeListValid = false;
   ViewVolume view;
+  WindowProjection window;
+  std::vector<float> windowX, windowY;  // of the flake being added
 
   Kind lastKind = Kind::none;
   bool hasFlake = false;  // drawn or skipped

@@ -106,6 +106,19 @@ class ParticleRunGl : public ::testing::Test {
   ParticleLists lists;
 };
 
+// Flakes 15 to 45 m away are a pixel or a few wide, most of their triangles
+// between pixel centres; a quad now and then.
+std::vector<std::array<float, 4>> farParticles() {
+  std::vector<std::array<float, 4>> particles;
+  for (int i = 0; i < 400; ++i) {
+    const float depth = -13.0f - static_cast<float>(i % 31);
+    const float spread = 0.4f * (2.0f - depth);
+    particles.push_back({i % 9 == 0 ? 0.0f : 1.0f, spread * (static_cast<float>((i * 37) % 101) / 100.0f - 0.5f),
+                         spread * (static_cast<float>((i * 53) % 97) / 96.0f - 0.5f), depth});
+  }
+  return particles;
+}
+
 TEST_F(ParticleRunGl, DrawsAndLeavesWhatEveryParticlesOwnListDid) {
   struct Case {
     const char* what;
@@ -122,6 +135,7 @@ TEST_F(ParticleRunGl, DrawsAndLeavesWhatEveryParticlesOwnListDid) {
        {{0, -0.3f, 0, 0}, {1, 0, 0, 5.0f}, {0, 0.3f, 0, 0}}},
       {"the last particle out of view", {true, true, true}, {true, false, true}, {{1, 0, 0, 0}, {0, 0, 0, -60.0f}}},
       {"nothing to draw", {true, true, true}, {false, false, false}, {}},
+      {"far flakes, a few pixels wide, and quads", {true, true, true}, {true, true, true}, farParticles()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
