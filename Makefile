@@ -22,6 +22,8 @@
 # make bench-frame [BASE=<git ref>] [BENCH_RUNS=n]
 #            times the frames of a downhill race (see the README); with BASE,
 #            also builds that commit in build-base/ and runs both in turn.
+# make bench-game [BASE=<git ref>] [BENCH_RUNS=n]
+#            the real game's frame rate in such a race, the same way.
 # make reference-pictures
 #            after a change meant to alter what the player sees: runs the
 #            picture tests and copies the pictures they drew over (or beside)
@@ -86,7 +88,7 @@ CLANG         := CC=clang CXX=clang++
 # The game-object target opens a GL window: a display, and the driver's leaks are not ours.
 FUZZ_RUN      := TMPDIR=$(FUZZ_TMPDIR) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 $(WITH_DISPLAY)
 
-.PHONY: run game test test-plain test-asan soak soak-round deps configure build build-asan fuzz build-fuzz fuzz-coverage fuzz-seeds bench-opencv bench-frame reference-pictures
+.PHONY: run game test test-plain test-asan soak soak-round deps configure build build-asan fuzz build-fuzz fuzz-coverage fuzz-seeds bench-opencv bench-frame bench-game reference-pictures
 
 run: game
 	cd $(RUN_DIR) && ./snowvale
@@ -109,9 +111,13 @@ soak-round: build build-asan
 
 BENCH_RUNS ?= 3
 BASE_PROGRAM := $(if $(BASE),$(BASE_DIR)/build/bench/bench_race_frame)
+BASE_GAME := $(if $(BASE),$(BASE_DIR)/build/game/bin/snowvale)
 
 bench-frame: build $(if $(BASE),bench-base)
 	bench/compare_race_frame.sh $(BENCH_RUNS) $(BUILD)/bench/bench_race_frame $(BASE_PROGRAM)
+
+bench-game: build $(if $(BASE),bench-base)
+	$(WITH_DISPLAY) $(BUILD)/bench/bench_game_race $(BENCH_RUNS) $(BUILD)/game/bin/snowvale $(BASE_GAME)
 
 # The base is a commit that has the benchmark, checked out in a worktree of its own.
 .PHONY: bench-base
@@ -119,7 +125,7 @@ bench-base: deps
 	if [ -d $(BASE_DIR)/src ]; then git -C $(BASE_DIR)/src checkout -q --detach $(BASE); \
 	else git worktree add -q --detach $(BASE_DIR)/src $(BASE); fi
 	cmake -S $(BASE_DIR)/src -B $(BASE_DIR)/build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BASE_DIR)/build -j $(JOBS) --target bench_race_frame
+	cmake --build $(BASE_DIR)/build -j $(JOBS) --target bench_race_frame snowvale game_data
 
 # Picture tests have "Picture" in their names (the comparison insists on it).
 # With SNOWVALE_REFRESH_PICTURES each writes what it drew to refreshed/ and
