@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
   // part of a frame after a check made without its lock, while the renderer
   // thread that signalled it may still be letting go of it: on a loaded
   // machine that write into freed memory broke the heap of LAN games. Without
-  // renderer threads nobody races, for a few milliseconds more a frame. A
-  // player's own setting stays.
+  // renderer threads nobody races; the frame is kept cheap for the one
+  // thread. A player's own setting stays, and with it the fault.
   setenv("LP_NUM_THREADS", "0", 0);
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
