@@ -9,10 +9,10 @@
 #include <cstddef>
 #include <vector>
 
-// The two particle kinds' display lists. They hold colour and shape only:
-// the capabilities the particles need switched off are set by ParticleRun,
-// once for a run of particles instead of by every particle, so that the
-// renderer draws the frame's snow without a change of state between flakes.
+// The two particle kinds' display lists: a particle names its kind by its
+// list, and a list holds the kind's colour and shape as one particle draws
+// it. The capabilities the particles need switched off are set by
+// ParticleRun, which draws the same shapes for a whole run at once.
 struct ParticleLists {
   unsigned quadList = 0;
   unsigned flakeList = 0;
