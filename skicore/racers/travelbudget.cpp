@@ -9,11 +9,17 @@ void TravelBudget::reset(Vector3 p, int32_t nowMs) {
   reportedAtMs = grownAtMs = nowMs;
   waiting.reset();
   budget = kMostSaved;
+  carried = 0.0;
 }
 
-double TravelBudget::reachAt(int32_t nowMs) const {
+double TravelBudget::silenceReach(int32_t nowMs) const {
   const double silence = static_cast<double>(platform::elapsedMs(reportedAtMs, nowMs)) / 1000.0;
   return kReachPerSecond * std::clamp(silence, 1.0, kLongestSilence);
+}
+
+// Never beyond what the longest stall of a link lets a racer cover.
+double TravelBudget::reachAt(int32_t nowMs) const {
+  return std::min(silenceReach(nowMs) + carried, kReachPerSecond * kLongestSilence);
 }
 
 void TravelBudget::grow(int32_t nowMs) {
@@ -27,6 +33,7 @@ TravelBudget::Verdict TravelBudget::report(Vector3 p, int32_t nowMs) {
   if (!(step <= reachAt(nowMs))) return Verdict::outOfReach;
   grow(nowMs);
   budget -= step;
+  carried = std::max(0.0, silenceReach(nowMs) - kMostSaved - step);
   reported = p;
   reportedAtMs = nowMs;
   if (budget < 0.0) {

@@ -9,8 +9,12 @@
 // budget grows at the reach per second of this machine's clock and saves at
 // most one second's reach, or the reach of the time since a position last
 // came, up to a link's longest stall: a machine that hung, or a link that
-// held its positions up, moved its racer on meanwhile. Every position
-// reported spends its distance from the one reported before. A position is
+// held its positions up, moved its racer on meanwhile. What the silence's
+// reach beyond a second the position after it leaves unspent, the next
+// position may still use: a machine stopped between its step and its send
+// sends the position from before it hung first, and the long step a frame
+// later. Every position reported spends its distance from the one reported
+// before. A position is
 // taken while the budget covers what was spent; when a bunch overdraws it,
 // the newest position waits until the budget has grown back, and is taken
 // then. So no chain of positions moves a racer faster than the reach allows,
@@ -40,7 +44,8 @@ class TravelBudget {
   // outOfReach: further from the position reported before than any racer
   // moves between two; it is not counted, and the racer stays.
   Verdict report(Vector3 p, int32_t nowMs);
-  // Metres a position reported now may lie from the one reported before.
+  // Metres a position reported now may lie from the one reported before: the
+  // reach of the silence before it and what the one before left unspent.
   double reachAt(int32_t nowMs) const;
   // The newest position that waited, once the budget covers it again.
   std::optional<Report> takeWaiting(int32_t nowMs);
@@ -50,11 +55,13 @@ class TravelBudget {
   double left() const { return budget; }
 
  private:
+  double silenceReach(int32_t nowMs) const;
   void grow(int32_t nowMs);
 
   Vector3 taken;
   Vector3 reported;
   int32_t reportedAtMs = 0;
+  double carried = 0.0;  // metres the position reported last left of its silence's reach
   std::optional<Report> waiting;
   double budget = kMostSaved;
   int32_t grownAtMs = 0;

@@ -237,17 +237,22 @@ TEST_F(ForgedRecordsTest, AnHonestTimeSurvivesAStallOfEightSecondsSteeredOrNot) 
 // An honest client whose machine hangs for some seconds near the finish:
 // nothing comes meanwhile, then the long frame after the hang moves its
 // racer far on, across the finish (its crossing position, then its time),
-// or on to positions above it that follow as usual. The host takes its time.
+// or on to positions above it that follow as usual. A machine stopped
+// between its step and its send first sends the position from before the
+// hang, and the long step a frame later. The host takes its time.
 TEST_F(ForgedRecordsTest, AnHonestTimeSurvivesAHangOfSecondsNearTheFinish) {
   const struct {
     const char* what;
     int32_t hangMs;
     float aboveFinish;
     bool crossesInTheLongFrame;
+    bool isStaleFirst;
   } hangs[] = {
-      {"4 s, 90 m above, crossing in one frame", 4000, 90.0f, true},
-      {"5 s, 250 m above, crossing in one frame", 5000, 250.0f, true},
-      {"6 s, 250 m above, then on down", 6000, 250.0f, false},
+      {"4 s, 90 m above, crossing in one frame", 4000, 90.0f, true, false},
+      {"5 s, 250 m above, crossing in one frame", 5000, 250.0f, true, false},
+      {"6 s, 250 m above, then on down", 6000, 250.0f, false, false},
+      {"6 s, 90 m above, the old position first, then crossing", 6000, 90.0f, true, true},
+      {"5 s, 250 m above, the old position first, then on down", 5000, 250.0f, false, true},
   };
   for (const auto& hang : hangs) {
     SCOPED_TRACE(hang.what);
@@ -257,6 +262,10 @@ TEST_F(ForgedRecordsTest, AnHonestTimeSurvivesAHangOfSecondsNearTheFinish) {
     const auto onTheWay = [&](float y) { return from + (to - from) * ((y - from.y) / (to.y - from.y)); };
     travelTo(client, 1, onTheWay(-850.0f + hang.aboveFinish));
     pumpFrames(hang.hangMs / 100, 100);
+    if (hang.isStaleFirst) {
+      client.send(position(1, onTheWay(-850.0f + hang.aboveFinish)));
+      pumpFrames(1, 20);
+    }
 
     if (hang.crossesInTheLongFrame) {
       client.send(position(1, onTheWay(-852.0f)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -95,17 +96,25 @@ TEST(TravelBudget, ABunchBeyondItsSilencesReachWaitsAndIsTakenOnceTheBudgetHasGr
 // A machine that hung for some seconds takes one long step after it: its
 // racer comes on that far, and every position after it counts again.
 TEST(TravelBudget, TheLongStepAfterAHangIsTakenAndSoIsEveryPositionAfterIt) {
+  // A machine stopped between its step and its send sends the position from
+  // before the hang first, and the long step a frame or a period later.
   const struct {
     int32_t hangMs;
     float step;
-  } hangs[] = {{4000, 150.0f}, {5000, 250.0f}, {6000, 250.0f}, {10000, 550.0f}};
+    int32_t longStepAfterStaleMs;  // 0: no stale position first
+  } hangs[] = {{4000, 150.0f, 0},  {5000, 250.0f, 0},   {6000, 250.0f, 0},  {10000, 550.0f, 0},
+               {4000, 150.0f, 200}, {5000, 250.0f, 50}, {6000, 250.0f, 20}, {10000, 550.0f, 20}};
   for (const auto& hang : hangs) {
-    SCOPED_TRACE(hang.hangMs);
+    SCOPED_TRACE(std::to_string(hang.hangMs) + " ms, stale first: " + std::to_string(hang.longStepAfterStaleMs));
     TravelBudget budget;
     budget.reset(kStart, kStartMs);
     int32_t now = kStartMs + 200;
     ASSERT_EQ(budget.report(Vector3(0.0f, -11.0f, 0.0f), now), Verdict::taken);
     now += hang.hangMs;
+    if (hang.longStepAfterStaleMs > 0) {
+      EXPECT_EQ(budget.report(Vector3(0.0f, -11.0f, 0.0f), now), Verdict::taken);
+      now += hang.longStepAfterStaleMs;
+    }
     Vector3 p(0.0f, -11.0f - hang.step, 0.0f);
     EXPECT_EQ(budget.report(p, now), Verdict::taken);
     for (int i = 0; i < 20; ++i) {
@@ -115,6 +124,21 @@ TEST(TravelBudget, TheLongStepAfterAHangIsTakenAndSoIsEveryPositionAfterIt) {
     }
     EXPECT_EQ(budget.lastTaken(), p);
   }
+}
+
+// What a silence's reach leaves unspent serves the next position alone: two
+// positions right after a silence reach no further than one would have.
+TEST(TravelBudget, WhatASilenceLeftServesOnlyTheNextPosition) {
+  TravelBudget budget;
+  budget.reset(kStart, kStartMs);
+  int32_t now = kStartMs + 6000;
+  ASSERT_EQ(budget.report(kStart, now), Verdict::taken);
+  Vector3 p = kStart + Vector3(0.0f, -600.0f, 0.0f);
+  EXPECT_LE(600.0, 6.0 * TravelBudget::kReachPerSecond);
+  EXPECT_EQ(budget.report(p, now += 20), Verdict::taken);
+  EXPECT_EQ(budget.report(p + Vector3(0.0f, -300.0f, 0.0f), now += 20), Verdict::outOfReach);
+  EXPECT_EQ(budget.lastTaken(), p);
+  EXPECT_NEAR(budget.reachAt(now + 20), TravelBudget::kMostSaved, 1e-3);
 }
 
 // A jump further than any racer moves in the silence before it is not
@@ -127,7 +151,8 @@ TEST(TravelBudget, AJumpOutOfReachIsRefusedAndNotCounted) {
   EXPECT_EQ(budget.lastTaken(), kStart);
   EXPECT_EQ(budget.report(Vector3(0.0f, -10.0f, 0.0f), kStartMs + 2200), Verdict::taken);
   EXPECT_NEAR(budget.left(), 2.2 * TravelBudget::kReachPerSecond - 10.0, 1e-3);
-  EXPECT_NEAR(budget.reachAt(kStartMs + 2400), TravelBudget::kMostSaved, 1e-3) << "a silence of 0.2 s";
+  // A silence of 0.2 s, after the 2.2 s that the 10 m left mostly unspent.
+  EXPECT_NEAR(budget.reachAt(kStartMs + 2400), 2.2 * TravelBudget::kReachPerSecond - 10.0, 1e-3);
   EXPECT_NEAR(budget.reachAt(kStartMs + 60000), TravelBudget::kReachPerSecond * TravelBudget::kLongestSilence, 1e-3);
 }
 
