@@ -9,12 +9,11 @@
 // budget grows at the reach per second of this machine's clock and saves at
 // most one second's reach, or the reach of the time since a position last
 // came, up to a link's longest stall: a machine that hung, or a link that
-// held its positions up, moved its racer on meanwhile. What the silence's
-// reach beyond a second the position after it leaves unspent, the next
-// position may still use: a machine stopped between its step and its send
-// sends the position from before it hung first, and the long step a frame
-// later. Every position reported spends its distance from the one reported
-// before. A position is
+// held its positions up, moved its racer on meanwhile. The reach beyond a
+// second that a position leaves unspent, the next one may still use: a
+// machine stopped between its step and its send sends the position from
+// before it hung first, and the long step a frame later. Every position
+// reported spends its distance from the one reported before. A position is
 // taken while the budget covers what was spent; when a bunch overdraws it,
 // the newest position waits until the budget has grown back, and is taken
 // then. So no chain of positions moves a racer faster than the reach allows,
