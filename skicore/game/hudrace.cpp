@@ -193,7 +193,7 @@ void drawFreestyleRanking(const SlopeWarden& game) {
   const std::size_t count = std::min(game.players.size(), game.stylePoints.size());
   std::vector<int> scores;
   for (std::size_t i = 0; i < count; ++i) scores.push_back(game.stylePoints[i]->getScore());
-  const std::vector<int> rows = hudranking::assignRows(scores, std::vector<bool>(count, true), compareStylePoints);
+  const std::vector<int> rows = hudranking::assignRows(scores, std::vector<bool>(count, true), game.racersInHostOrder(), compareStylePoints);
   for (std::size_t i = 0; i < count; ++i) {
     drawRankingRow(rows[i], printableName(game.players[i]->getName()) + ": " + std::to_string(scores[i]), i == 0,
                    game.labelColor);
@@ -216,8 +216,9 @@ void drawDownhillRanking(const SlopeWarden& game) {
     isFinished.push_back(stopped);
     isUnderWay.push_back(!stopped);
   }
-  const std::vector<int> finishedRows = hudranking::assignRows(finishedKeys, isFinished, compareStylePoints);
-  const std::vector<int> underWayRows = hudranking::assignRows(underWayKeys, isUnderWay, compareStylePoints);
+  const std::vector<unsigned> tieOrder = game.racersInHostOrder();
+  const std::vector<int> finishedRows = hudranking::assignRows(finishedKeys, isFinished, tieOrder, compareStylePoints);
+  const std::vector<int> underWayRows = hudranking::assignRows(underWayKeys, isUnderWay, tieOrder, compareStylePoints);
   const int finishedCount = static_cast<int>(std::count(isFinished.begin(), isFinished.end(), true));
   for (std::size_t i = 0; i < count; ++i) {
     const Player& racer = *game.players[i];

@@ -71,7 +71,7 @@ void drawDownhillResults(SlopeWarden& game) {
   const std::vector<double> results(game.results.begin(), game.results.begin() + count);
   std::vector<bool> hasResult;
   for (double result : results) hasResult.push_back(result > 0.0);
-  const std::vector<int> rows = hudranking::assignRows(results, hasResult, compareTimes);
+  const std::vector<int> rows = hudranking::assignRows(results, hasResult, game.racersInHostOrder(), compareTimes);
   for (std::size_t i = 0; i < count; ++i) {
     if (rows[i] == hudranking::kNoRow) continue;
     drawText(rowPlace(rows[i]), kListScale,
@@ -92,7 +92,7 @@ void drawFreestyleResults(SlopeWarden& game) {
   const std::size_t count = std::min(game.players.size(), game.stylePoints.size());
   std::vector<int> scores;
   for (std::size_t i = 0; i < count; ++i) scores.push_back(game.stylePoints[i]->getScore());
-  const std::vector<int> rows = hudranking::assignRows(scores, std::vector<bool>(count, true), compareStylePoints);
+  const std::vector<int> rows = hudranking::assignRows(scores, std::vector<bool>(count, true), game.racersInHostOrder(), compareStylePoints);
   for (std::size_t i = 0; i < count; ++i) {
     const Player& racer = *game.players[i];
     const std::string score = std::to_string(scores[i]);

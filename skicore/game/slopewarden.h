@@ -199,6 +199,9 @@ class SlopeWarden : public NetworkOwner {
   // The senders of events (slopewarden_senders.cpp).
   // The host's number for a player of this machine's list.
   int32_t hostPlayerNumber(unsigned index) const;
+  // This machine's racers in the host's numbering, which every machine shares,
+  // so that equal places are listed alike everywhere.
+  std::vector<unsigned> racersInHostOrder() const;
   // Each to every connection; an index past the list sends nothing.
   void sendReady(unsigned index);
   void sendPlayerInfo(unsigned index);

@@ -7,8 +7,19 @@
 #include "skicore/game/makepacket.h"
 #include "skicore/game/relayedpacket.h"
 
+#include <algorithm>
+#include <numeric>
+
 int32_t SlopeWarden::hostPlayerNumber(unsigned index) const {
   return connections.mapPlayerNum(static_cast<int32_t>(index));
+}
+
+std::vector<unsigned> SlopeWarden::racersInHostOrder() const {
+  std::vector<unsigned> racers(players.size());
+  std::iota(racers.begin(), racers.end(), 0u);
+  std::sort(racers.begin(), racers.end(),
+            [this](unsigned a, unsigned b) { return hostPlayerNumber(a) < hostPlayerNumber(b); });
+  return racers;
 }
 
 void SlopeWarden::sendReady(unsigned index) {

@@ -16,18 +16,19 @@ namespace hudranking {
 
 constexpr int kNoRow = -1;
 
-// Each listed racer, in player order, takes the first position of the sorted
-// keys that holds its key and is not taken yet; so equal keys take
-// consecutive rows in player order. Keys of unlisted racers keep their
-// positions but take none. The row of an unlisted racer is kNoRow.
+// Each listed racer, in tieOrder, takes the first position of the sorted keys
+// that holds its key and is not taken yet; so equal keys take consecutive rows
+// in that order. Keys of unlisted racers keep their positions but take none.
+// The row of an unlisted racer, or of one missing from tieOrder, is kNoRow.
 template <typename Key, typename Compare>
-std::vector<int> assignRows(const std::vector<Key>& keys, const std::vector<bool>& isListed, Compare compare) {
+std::vector<int> assignRows(const std::vector<Key>& keys, const std::vector<bool>& isListed,
+                            const std::vector<unsigned>& tieOrder, Compare compare) {
   std::vector<Key> sorted = keys;
   std::sort(sorted.begin(), sorted.end(), [compare](const Key& a, const Key& b) { return compare(a, b) < 0; });
   std::vector<bool> isTaken(sorted.size(), false);
   std::vector<int> rows(keys.size(), kNoRow);
-  for (std::size_t racer = 0; racer < keys.size() && racer < isListed.size(); ++racer) {
-    if (!isListed[racer]) continue;
+  for (unsigned racer : tieOrder) {
+    if (racer >= keys.size() || racer >= isListed.size() || !isListed[racer]) continue;
     for (std::size_t position = 0; position < sorted.size(); ++position) {
       if (!isTaken[position] && sorted[position] == keys[racer]) {
         isTaken[position] = true;

@@ -271,6 +271,35 @@ TEST_F(OverlayTest, EqualDownhillTimesTakeConsecutiveRowsAndTheRecordShowsTheBes
   EXPECT_EQ(log, "");
 }
 
+// A client keeps itself at index 0 and the host at the client's own number:
+// equal places follow the host's numbering, so every machine lists them alike.
+TEST_F(OverlayTest, AClientListsEqualPlacesInTheHostsOrder) {
+  addBot("Anna");
+  addBot("Jana");
+  game->connections.setOwnNum(2);
+  race(flagNetwork | flagFreestyle);
+  game->startClocks[0] = kStartClock;
+  for (unsigned i = 0; i < 3; ++i) game->stylePoints[i]->addPoints(2010);
+  draw();
+  expectText("Jana: 2010", 2.0f, 0.0f, 0.0004f, kDayLabel);
+  expectText("Anna: 2010", 2.0f, -0.08f, 0.0004f, kDayLabel);
+  expectText("Spieler: 2010", 2.0f, -0.16f, 0.0004f, kDayLabel);
+
+  game->flags |= flagFinished;
+  for (unsigned i = 0; i < 3; ++i) finish(i, 0.0);
+  draw();
+  expectText("Jana: 2010", 0.2f, -0.65f, 0.0008f, kDayLabel);
+  expectText("Anna: 2010", 0.2f, -0.8f, 0.0008f, kDayLabel);
+  expectText("Spieler: 2010", 0.2f, -0.95f, 0.0008f, kDayLabel);
+
+  race(flagNetwork | flagDownhill | flagFinished);
+  for (unsigned i = 0; i < 3; ++i) finish(i, 45.2);
+  draw();
+  expectText("Jana: 0:45.20", 0.2f, -0.65f, 0.0008f, kDayLabel);
+  expectText("Anna: 0:45.20", 0.2f, -0.8f, 0.0008f, kDayLabel);
+  expectText("Spieler: 0:45.20", 0.2f, -0.95f, 0.0008f, kDayLabel);
+}
+
 // Listed times this machine did not vouch for take no record on the screen.
 TEST_F(OverlayTest, TheResultScreenTakesNoRecord) {
   addBot("Anna");
