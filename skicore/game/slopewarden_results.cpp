@@ -199,10 +199,8 @@ void SlopeWarden::decideRecord(HighscoreEntry& record, int32_t& recordRacer,
                                const std::vector<std::optional<double>>& finals, bool isLowerBetter) {
   const auto isBetter = [isLowerBetter](double a, double b) { return isLowerBetter ? a < b : a > b; };
   int best = -1;
-  for (unsigned i = 0; i < finals.size(); ++i) {
-    if (!finals[i]) continue;
-    if (best < 0 || isBetter(*finals[i], *finals[best]) ||
-        (*finals[i] == *finals[best] && hostPlayerNumber(i) < hostPlayerNumber(best)))
+  for (unsigned i : racersInHostOrder()) {
+    if (i < finals.size() && finals[i] && (best < 0 || isBetter(*finals[i], *finals[best])))
       best = static_cast<int>(i);
   }
   if (best < 0 || isBetter(record.value, *finals[best])) return;
