@@ -193,7 +193,8 @@ void drawFreestyleRanking(const SlopeWarden& game) {
   const std::size_t count = std::min(game.players.size(), game.stylePoints.size());
   std::vector<int> scores;
   for (std::size_t i = 0; i < count; ++i) scores.push_back(game.stylePoints[i]->getScore());
-  const std::vector<int> rows = hudranking::assignRows(scores, std::vector<bool>(count, true), game.racersInHostOrder(), compareStylePoints);
+  const std::vector<int> rows =
+      hudranking::assignRows(scores, std::vector<bool>(count, true), game.racersInHostOrder(), compareStylePoints);
   for (std::size_t i = 0; i < count; ++i) {
     drawRankingRow(rows[i], printableName(game.players[i]->getName()) + ": " + std::to_string(scores[i]), i == 0,
                    game.labelColor);

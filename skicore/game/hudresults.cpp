@@ -92,7 +92,8 @@ void drawFreestyleResults(SlopeWarden& game) {
   const std::size_t count = std::min(game.players.size(), game.stylePoints.size());
   std::vector<int> scores;
   for (std::size_t i = 0; i < count; ++i) scores.push_back(game.stylePoints[i]->getScore());
-  const std::vector<int> rows = hudranking::assignRows(scores, std::vector<bool>(count, true), game.racersInHostOrder(), compareStylePoints);
+  const std::vector<int> rows =
+      hudranking::assignRows(scores, std::vector<bool>(count, true), game.racersInHostOrder(), compareStylePoints);
   for (std::size_t i = 0; i < count; ++i) {
     const Player& racer = *game.players[i];
     const std::string score = std::to_string(scores[i]);

@@ -59,7 +59,8 @@ TEST(RankingRows, EqualScoresTakeConsecutiveRowsInTheGivenOrder) {
 TEST(RankingRows, AScoreEqualToAMarkerValueKeepsItsOwnRow) {
   // -1 was the taken marker once; negative air points make it a real score.
   const std::vector<int> scores = {-1, -1, 5};
-  EXPECT_EQ(assignRows(scores, std::vector<bool>(3, true), inIndexOrder(3), compareStylePoints), (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(assignRows(scores, std::vector<bool>(3, true), inIndexOrder(3), compareStylePoints),
+            (std::vector<int>{1, 2, 0}));
 }
 
 TEST(RankingRows, UnlistedRacersKeepTheirPlaceButTakeNoRow) {
@@ -67,7 +68,8 @@ TEST(RankingRows, UnlistedRacersKeepTheirPlaceButTakeNoRow) {
   // carry the lowest key and are listed later.
   const std::vector<int> keys = {-9999999, -4520, -9999999, -4520, -3999};
   const std::vector<bool> isStopped = {false, true, false, true, true};
-  EXPECT_EQ(assignRows(keys, isStopped, inIndexOrder(5), compareStylePoints), (std::vector<int>{kNoRow, 1, kNoRow, 2, 0}));
+  EXPECT_EQ(assignRows(keys, isStopped, inIndexOrder(5), compareStylePoints),
+            (std::vector<int>{kNoRow, 1, kNoRow, 2, 0}));
 }
 
 TEST(RankingRows, TimesWithoutAResultAreNotListed) {
