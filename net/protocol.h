@@ -41,7 +41,7 @@ struct Message {
 };
 
 // Collisions the host decides alone and never takes from a client. The
-// keep-alive counts for the connection it comes on, whatever number it names.
+// keep-alive names its sender by whatever number it knows.
 constexpr Message kMessages[] = {
     // letter, N, class, sender, relayed, changes the lobby, player state, changes the scene
     {'A',  12,  "SpeedPacket",         Sender::kClients,   true,  false, true,  false},

@@ -40,6 +40,10 @@ bool withdrawsReadiness(const PeerMessage& m) { return m.letter == 'P' && !m.isR
 // A line of each kind (its fixed words and the letter) at most once a
 // second: see PeerLog.
 void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
+  // Whatever a peer sends shows that it is there. After its link dropped
+  // packets for seconds, its stream comes back oldest first: the messages
+  // sent during the drop arrive seconds before its next keep-alive.
+  connections.resetIdleTimer(connections.idAt(connection));
   const PeerMessage message = readPeerMessage(block);
   if (message.letter == 0) {
     peerLine("message refused", std::clog) << "message refused: " << message.refusal << "\n";
@@ -47,9 +51,9 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
   }
   const std::string letter(1, message.letter);
   const int32_t n = connections.mapPlayerNum(message.header);
-  // The keep-alive counts for the connection it came on, whatever it names:
-  // a client sends its first ones before it knows its number, and a
-  // renumbered one its old number until it hears of the new one.
+  // The keep-alive names its sender, whatever number it knows: a client sends
+  // its first ones before it knows its number, and a renumbered one its old
+  // number until it hears of the new one.
   const bool isKeepAlive = message.letter == 'S';
   if (!isKeepAlive && static_cast<uint32_t>(n) >= players.size()) {
     peerLine("playerNum from Server is too high! " + letter, std::clog)
@@ -58,10 +62,7 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
     return;
   }
   peerLine("prot: " + letter, std::clog) << "prot: " << message.letter << "\n";
-  if (isKeepAlive) {
-    connections.resetIdleTimer(connections.idAt(connection));
-    return;
-  }
+  if (isKeepAlive) return;
 
   const bool isServer = (flags & flagServer) != 0;
   if (isServer && !acceptsFromClient(message.letter, n, connection)) {

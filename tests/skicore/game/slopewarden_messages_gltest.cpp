@@ -4,6 +4,8 @@
 #include "tests/skicore/game/network_fixture.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace skicoretest {
 namespace {
@@ -289,6 +291,66 @@ TEST_F(MessagesTest, AKeepAliveCountsForItsConnectionWhateverNumberItNames) {
   EXPECT_TRUE(drain(0).empty());
   game->connections.tick(14.0f, true);
   EXPECT_EQ(drain(0), std::vector<Bytes>{error(5)}) << "silence still times out";
+}
+
+// A peer that sends anything is there: only a peer silent for longer than
+// the time-out is given up, by the host and by a client alike. A link that
+// dropped every packet for seconds brings, once back, what it held, oldest
+// first: the keep-alive that was due in the drop comes seconds later.
+TEST_F(MessagesTest, AnyMessageKeepsItsPeerAndOnlyASilenceBeyondTheTimeOutLosesIt) {
+  enum class Sent { keepAlive, speed, position, tooHighANumber };
+  struct Steps {
+    Sent sent;
+    int count;
+    float secondsAfterEach;
+  };
+  const struct {
+    const char* what;
+    std::vector<Steps> steps;
+    bool timesOut;
+  } cases[] = {
+      {"a keep-alive every 3 s", {{Sent::keepAlive, 20, 3.0f}}, false},
+      {"racer state five times a second, no keep-alive", {{Sent::position, 300, 0.2f}, {Sent::speed, 1, 0.0f}}, false},
+      {"a message refused for its number, every 10 s", {{Sent::tooHighANumber, 6, 10.0f}}, false},
+      {"positions up to a drop of 12.6 s, the keep-alive 3 s before it",
+       {{Sent::keepAlive, 1, 0.2f}, {Sent::position, 14, 0.2f}, {Sent::position, 1, 12.6f}, {Sent::position, 60, 0.0f},
+        {Sent::keepAlive, 1, 14.9f}},
+       false},
+      {"14.9 s of silence", {{Sent::speed, 1, 14.9f}, {Sent::keepAlive, 1, 0.0f}}, false},
+      {"15.1 s of silence after a position", {{Sent::position, 1, 15.1f}}, true},
+      {"15.1 s of silence after racer state five times a second", {{Sent::position, 50, 0.2f}, {Sent::speed, 1, 15.1f}},
+       true},
+  };
+  for (const bool isHost : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (isHost ? " to the host" : " to a client"));
+      if (isHost) {
+        becomeHost();
+        join("A");
+      } else {
+        becomeClient(2, 3);
+      }
+      const int32_t sender = isHost ? 1 : 0;
+      bool isTimedOut = false;
+      for (const Steps& step : c.steps) {
+        for (int i = 0; i < step.count; ++i) {
+          switch (step.sent) {
+            case Sent::keepAlive: feed(keepAlive(sender)); break;
+            case Sent::speed: feed(speed(sender, 10.0f, 0.0f)); break;
+            case Sent::position: feed(position(sender, Vector3(0.0f, -1.0f, 0.0f))); break;
+            case Sent::tooHighANumber: feed(position(9, Vector3())); break;
+          }
+          testsupport::CapturedStreams quiet;
+          game->connections.tick(step.secondsAfterEach, isHost);
+          for (const Bytes& sent : drain(0)) isTimedOut = isTimedOut || sent == error(5);
+        }
+      }
+      EXPECT_EQ(isTimedOut, c.timesOut);
+      if (!isHost) {
+        EXPECT_EQ(game->connections.isLost(), c.timesOut);
+      }
+    }
+  }
 }
 
 // 50 messages would have printed 50 lines. Another connection's line of the
