@@ -71,10 +71,12 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
     return;
   }
   // A client is in charge of its own racer, whatever a host says about it,
-  // until it leaves the race.
+  // until it leaves the race. Then the host's stand-in races under its
+  // number, and what the host relays of it is no news here.
   const bool takesOwnTime = message.letter == 'M' && hasLeftRunningRace;
   if (!isServer && n == 0 && isRacerState(message.letter) && !withdrawsReadiness(message) && !takesOwnTime) {
-    peerLine("ignored own " + letter, std::clog) << "ignored " << message.letter << " for this machine's own player\n";
+    if (!hasLeftRunningRace)
+      peerLine("ignored own " + letter, std::clog) << "ignored " << message.letter << " for this machine's own player\n";
     return;
   }
   if (!message.isAccepted()) {

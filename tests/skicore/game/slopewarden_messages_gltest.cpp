@@ -218,7 +218,9 @@ TEST_F(MessagesTest, ACollisionWithARacerCrashesBothAndOneWithAnObstacleOnlyTheR
 // change nothing and say nothing: a finished run's score repeated on its
 // result screen, a position sent before the host's return to the lobby
 // reached its client, an obstacle's collision reaching a client that left.
-// A score that changes after the run still says why it is refused.
+// What the host relays of its stand-in for a client that left the race
+// belongs to that client's own number. A score that changes after the run
+// still says why it is refused.
 TEST_F(MessagesTest, WhatARaceThatEndedHereStillSendsSaysNothing) {
   {
     SCOPED_TRACE("a finished run's score, 101 s after the start");
@@ -260,6 +262,28 @@ TEST_F(MessagesTest, WhatARaceThatEndedHereStillSendsSaysNothing) {
     log.clear();
     feed(collision(2, 53, 4));
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+  }
+  {
+    SCOPED_TRACE("the host's stand-in for this client, relayed after its Esc");
+    becomeClient(1, 3);
+    startClientRace();
+    restartAll();
+    {
+      testsupport::CapturedStreams quiet;
+      game->leaveRace();
+    }
+    const Vector3 place = game->players[0]->getPosition();
+    log.clear();
+    for (int frame = 0; frame < 60; ++frame) {
+      feed(speed(1, 20.0f, 10.0f));
+      feed(directions(1, Vector3(1.0f, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f)));
+      feed(position(1, place + Vector3(0.0f, -2.0f * static_cast<float>(frame), 0.0f)));
+      feed(stylePoints(1, 10 * frame));
+      platform::advanceTestClock(50);
+    }
+    // Nor a line of those held back.
+    EXPECT_EQ(log.find("ignored"), std::string::npos) << log;
+    EXPECT_EQ(game->players[0]->getPosition(), place);
   }
 }
 
