@@ -18,11 +18,30 @@ namespace {
 
 bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
+// Linux 6.15 and later; the C library's headers may not know it yet.
+#ifndef TCP_RTO_MAX_MS
+#define TCP_RTO_MAX_MS 44
+#endif
+// Lowest the kernel takes: a resend at least once a second.
+constexpr int kLongestResendWaitMs = 1000;
+// The game gives up on a silent peer long before: it decides, not the kernel.
+constexpr int kUnacknowledgedLimitMs = 60000;
+
 // Game messages are small and each one matters now: no waiting to fill a
-// segment. A failure only costs latency.
+// segment. A link that dropped every packet for seconds (a Wi-Fi hiccup)
+// would otherwise send again only at a back-off doubled since the loss: the
+// first resend after a drop of 6.2 s came 12.6 s after the drop began, and
+// the peer gives up after 15 s of silence. Resends at least once a second
+// bring the stream back within a second of the link; so many resends would
+// make the kernel give up after some 15 s on its own, unless told a limit.
+// A kernel without the first option keeps its own back-off; a failure of
+// any of them only costs latency.
 void sendAtOnce(const Socket& socket) {
   const int on = 1;
   setsockopt(socket.descriptor(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  setsockopt(socket.descriptor(), IPPROTO_TCP, TCP_RTO_MAX_MS, &kLongestResendWaitMs, sizeof kLongestResendWaitMs);
+  setsockopt(socket.descriptor(), IPPROTO_TCP, TCP_USER_TIMEOUT, &kUnacknowledgedLimitMs,
+             sizeof kUnacknowledgedLimitMs);
 }
 
 sockaddr_in ipv4Address(in_addr_t address, uint16_t port) {
