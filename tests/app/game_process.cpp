@@ -1,7 +1,9 @@
 #include "tests/app/game_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -16,6 +18,18 @@ namespace apptest {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool joinNetworkNamespace(const std::string& name) {
+  const int descriptor = open(("/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const bool isJoined = setns(descriptor, CLONE_NEWNET) == 0;
+  close(descriptor);
+  return isJoined;
+}
+
+}  // namespace
+
 RunDirectory::RunDirectory(const std::string& nameList, const std::string& textureDirectory) {
   fs::create_directories(bin());
   fs::create_directories(folder_.file("textures"));
@@ -27,7 +41,7 @@ RunDirectory::RunDirectory(const std::string& nameList, const std::string& textu
 }
 
 GameProcess::GameProcess(const std::string& binary, const std::string& workingDirectory, const std::string& home,
-                         Console console) {
+                         Console console, const std::string& networkNamespace) {
   termios raw{};
   cfmakeraw(&raw);  // no newline translation: the bytes as written
   int terminal = -1;
@@ -50,6 +64,7 @@ GameProcess::GameProcess(const std::string& binary, const std::string& workingDi
       setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
       unsetenv("XDG_DOCUMENTS_DIR");
     }
+    if (!networkNamespace.empty() && !joinNetworkNamespace(networkNamespace)) _exit(126);
     if (chdir(workingDirectory.c_str()) == 0) execl(binary.c_str(), "snowvale", static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -31,11 +31,12 @@ class RunDirectory {
 enum class Console { terminal, terminalWithErrors, pipe };
 
 // The game with its console read as it is written. An empty home keeps the
-// test's own.
+// test's own; a network namespace's name (of /run/netns) runs it there, on
+// a network of its own, rather than on this process's.
 class GameProcess {
  public:
   GameProcess(const std::string& binary, const std::string& workingDirectory, const std::string& home = "",
-              Console console = Console::terminal);
+              Console console = Console::terminal, const std::string& networkNamespace = "");
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;

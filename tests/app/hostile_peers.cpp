@@ -185,7 +185,7 @@ class HostilePeers : public ::testing::Test, protected apptest::LanPlayers {
 };
 
 TEST_F(HostilePeers, AHostUnderAConnectFloodAndABadMessageChurnPrintsFewLinesAndStillTakesAnHonestClient) {
-  ASSERT_TRUE(portLock.isHeld());
+  ASSERT_TRUE(portLock->isHeld());
   ASSERT_TRUE(x.isOpen()) << "no X display";
   Machine& host = start("Jana");
   Machine& guest = start("Tobias");
@@ -234,7 +234,7 @@ TEST_F(HostilePeers, AHostUnderAConnectFloodAndABadMessageChurnPrintsFewLinesAnd
 }
 
 TEST_F(HostilePeers, AClientUnderAFloodOfSceneChangesTakesAboutOneASecondAndEndsInItsLobby) {
-  ASSERT_TRUE(portLock.isHeld());
+  ASSERT_TRUE(portLock->isHeld());
   ASSERT_TRUE(x.isOpen()) << "no X display";
   const platform::Socket listener = listenOnGamePort();
   ASSERT_TRUE(listener.isOpen()) << "port " << kGamePort << " taken";

@@ -104,19 +104,11 @@ class LanGame : public apptest::LanRace {
 };
 
 TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
-  ASSERT_TRUE(portLock.isHeld());
-  ASSERT_TRUE(x.isOpen()) << "no X display";
-  Machine& host = start(kHostName);
-  Machine& first = start(kFirstGuestName);
-  Machine& second = start(kSecondGuestName);
-  for (Machine* machine : {&host, &first, &second}) ASSERT_NE(machine->window, 0u) << machine->name;
+  ASSERT_TRUE(portLock->isHeld());
+  openDownhillLobbyOfThree();
+  if (HasFatalFailure()) return;
+  auto [host, first, second] = three();
   const std::vector<Machine*> guests = {&first, &second};
-
-  openLobby(host, guests);
-  if (HasFatalFailure()) return;
-  // The discipline: downhill.
-  chooseDiscipline(host, guests);
-  if (HasFatalFailure()) return;
 
   std::vector<size_t> raceStart = outputSizes();
   ASSERT_TRUE(startRaceFromLobby(host, guests)) << host.game.output();
@@ -148,7 +140,7 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
 
   // Each machine's own racer crosses the finish; the result lists name the
   // same four with the same times.
-  for (size_t i = 0; i < machines.size(); ++i) waitForOwnFinish(*machines[i], raceStart[i]);
+  waitForEveryOwnFinish(raceStart);
   if (HasFatalFailure()) return;
   const std::vector<std::vector<std::string>> finalReports = playerReports({&host, &first, &second});
   for (size_t i = 1; i < finalReports.size(); ++i) EXPECT_EQ(namesIn(finalReports[i]), namesIn(finalReports[0]));
@@ -198,15 +190,12 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
   for (size_t i = 0; i < machines.size(); ++i)
     ASSERT_TRUE(waitFor(*machines[i], machines[i]->name + " was restarted.", kStepTimeout, raceStart[i]));
   const auto runStart = Clock::now();
-  while (Clock::now() - runStart < kFreestyleJumpsFor) {
-    for (Machine* machine : {&host, &first, &second}) type(*machine, {XK_Up}, kRaceKeyHold);
-    pump(milliseconds(3000));
-  }
+  jumpNowAndThen({&host, &first, &second}, kFreestyleJumpsFor);
   while (second.game.output().find(second.name + " has stopped.", raceStart[2]) == std::string::npos &&
          Clock::now() - runStart < kRaceTimeout)
     type(second, {XK_Up}, kRaceKeyHold);
   type(second, {XK_Return});
-  for (size_t i = 0; i < machines.size(); ++i) waitForOwnFinish(*machines[i], raceStart[i]);
+  waitForEveryOwnFinish(raceStart);
   if (HasFatalFailure()) return;
   EXPECT_TRUE(showsPrompt(second, Prompt::waitForOthers, "freestyle_ready_" + second.name));
   expectTheHostsResults(host, guests, "freestyle");
@@ -231,8 +220,8 @@ TEST_F(LanGame, PlayersHostJoinRaceAndLeaveFromTheMenus) {
   first.game.pause();
   const std::string standIn = "(" + std::string(kFirstGuestName) + ")";
   ASSERT_TRUE(waitFor(host, "Loesche Spieler \"" + std::string(kFirstGuestName) + "\"", kStepTimeout, raceStart[0]));
-  auto standInLine = [&] {
-    const std::vector<std::string> report = playerReports({&host})[0];
+  auto standInLine = [this, &standIn, hostMachine = &host] {
+    const std::vector<std::string> report = playerReports({hostMachine})[0];
     for (const std::string& line : report)
       if (line.rfind(standIn, 0) == 0) return line;
     return std::string();

@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -27,72 +26,25 @@ namespace {
 using namespace apptest;
 using std::chrono::milliseconds;
 
-// A hang of some seconds once the machine's racer is this far above the
-// finish, as its own report gives its height.
-struct Hang {
-  Machine* machine;
-  float metresAboveFinish;
-  milliseconds length;
-};
-
 class LanHangs : public LanRace {
  protected:
-  // Asks the racing machines for their heights, all at once, until each has
-  // passed its hang's mark, and hangs it there: stopped, then resumed after
-  // its length. A machine is asked only while it runs.
-  void hangNearTheFinish(const std::vector<Hang>& hangs) {
-    std::vector<Clock::time_point> resumeAt(hangs.size());
-    size_t done = 0;
-    const auto deadline = Clock::now() + kRaceTimeout;
-    while (done < hangs.size() && Clock::now() < deadline) {
-      std::vector<size_t> waiting;
-      std::vector<Machine*> asked;
-      for (size_t i = 0; i < hangs.size(); ++i) {
-        if (resumeAt[i] == Clock::time_point()) {
-          waiting.push_back(i);
-          asked.push_back(hangs[i].machine);
-        } else if (Clock::now() >= resumeAt[i] && resumeAt[i] != Clock::time_point::max()) {
-          hangs[i].machine->game.resume();
-          resumeAt[i] = Clock::time_point::max();
-          ++done;
-        }
-      }
-      const std::vector<float> heights = asked.empty() ? std::vector<float>() : ownHeights(asked);
-      for (size_t k = 0; k < waiting.size(); ++k) {
-        const Hang& hang = hangs[waiting[k]];
-        if (heights[k] >= kFinishDepth + hang.metresAboveFinish) continue;
-        hang.machine->game.pause();
-        resumeAt[waiting[k]] = Clock::now() + hang.length;
-        std::cout << hang.machine->name << " hangs for " << hang.length.count() << " ms at "
-                  << heights[k] - kFinishDepth << " m above the finish\n";
-      }
-      pump(milliseconds(50));
-    }
-    EXPECT_EQ(done, hangs.size()) << "a racer never came near the finish";
-  }
-
-  void waitForEveryOwnFinish(const std::vector<size_t>& raceStart) {
-    for (size_t i = 0; i < machines.size(); ++i) waitForOwnFinish(*machines[i], raceStart[i]);
+  // A machine hangs as laptops do: stopped, then resumed.
+  static Mishap hang(Machine& machine, float metresAboveFinish, milliseconds length) {
+    return {&machine, metresAboveFinish, length, [&machine] { machine.game.pause(); },
+            [&machine] { machine.game.resume(); }};
   }
 };
 
 TEST_F(LanHangs, AHangNearTheFinishKeepsTheTimeAndAFreezeOnTheResultScreenIsGivenUp) {
-  ASSERT_TRUE(portLock.isHeld());
-  ASSERT_TRUE(x.isOpen()) << "no X display";
-  Machine& host = start(kHostName);
-  Machine& first = start(kFirstGuestName);
-  Machine& second = start(kSecondGuestName);
-  for (Machine* machine : {&host, &first, &second}) ASSERT_NE(machine->window, 0u) << machine->name;
+  ASSERT_TRUE(portLock->isHeld());
+  openDownhillLobbyOfThree();
+  if (HasFatalFailure()) return;
+  auto [host, first, second] = three();
   const std::vector<Machine*> guests = {&first, &second};
-  openLobby(host, guests);
-  if (HasFatalFailure()) return;
-  // The discipline: downhill.
-  chooseDiscipline(host, guests);
-  if (HasFatalFailure()) return;
 
   std::vector<size_t> raceStart = outputSizes();
   ASSERT_TRUE(startRaceFromLobby(host, guests)) << host.game.output();
-  hangNearTheFinish({{&first, 90, milliseconds(4000)}, {&second, 250, milliseconds(5000)}});
+  befallNearTheFinish({hang(first, 90, milliseconds(4000)), hang(second, 250, milliseconds(5000))});
   waitForEveryOwnFinish(raceStart);
   if (HasFatalFailure()) return;
   expectNothingRefused(raceStart);
@@ -103,7 +55,7 @@ TEST_F(LanHangs, AHangNearTheFinishKeepsTheTimeAndAFreezeOnTheResultScreenIsGive
 
   raceStart = outputSizes();
   ASSERT_TRUE(startRaceFromLobby(host, guests)) << host.game.output().substr(raceStart[0]);
-  hangNearTheFinish({{&first, 90, milliseconds(6000)}});
+  befallNearTheFinish({hang(first, 90, milliseconds(6000))});
   waitForEveryOwnFinish(raceStart);
   if (HasFatalFailure()) return;
   expectNothingRefused(raceStart);

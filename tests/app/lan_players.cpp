@@ -13,24 +13,35 @@ namespace {
 
 constexpr seconds kWindowTimeout{60};
 
-std::string writeSettings(const testsupport::TemporaryFolder& folder, const std::string& playerName) {
-  std::ofstream(folder.file("snowvale.cfg")) << "Name=" << playerName << "\n";
+std::string writeSettings(const testsupport::TemporaryFolder& folder, const std::string& playerName,
+                          const Seat& seat) {
+  std::ofstream settings(folder.file("snowvale.cfg"));
+  settings << "Name=" << playerName << "\n";
+  if (!seat.hostAddress.empty()) settings << "IP=" << seat.hostAddress << "\n";
   return folder.path();
 }
 
 }  // namespace
 
-Machine::Machine(const std::string& binary, const std::string& playerName, const std::string& runBin)
-    : name(playerName), home(writeSettings(folder, playerName)), game(binary, runBin, home, Console::terminalWithErrors) {}
+Machine::Machine(const std::string& binary, const std::string& playerName, const std::string& runBin,
+                 const Seat& seat)
+    : name(playerName),
+      home(writeSettings(folder, playerName, seat)),
+      game(binary, runBin, home, Console::terminalWithErrors, seat.networkNamespace) {}
 
-Machine& LanPlayers::launch(const std::string& binary, const std::string& playerName, const std::string& runBin) {
-  machines.push_back(std::make_unique<Machine>(binary, playerName, runBin));
+LanPlayers::LanPlayers(Network network) {
+  if (network == Network::loopbackPort) portLock.emplace();
+}
+
+Machine& LanPlayers::launch(const std::string& binary, const std::string& playerName, const std::string& runBin,
+                            const Seat& seat) {
+  machines.push_back(std::make_unique<Machine>(binary, playerName, runBin, seat));
   return *machines.back();
 }
 
 Machine& LanPlayers::start(const std::string& binary, const std::string& playerName, const std::string& runBin,
-                           seconds loadTimeout) {
-  Machine& machine = launch(binary, playerName, runBin);
+                           seconds loadTimeout, const Seat& seat) {
+  Machine& machine = launch(binary, playerName, runBin, seat);
   if (!waitFor(machine, "Fertig!\n\n", loadTimeout)) return machine;
   machine.window = x.findWindow(windowsize::kWindowTitle, kWindowTimeout, windows);
   if (machine.window != 0) windows.insert(machine.window);

@@ -1,8 +1,11 @@
 #include "tests/app/lan_race.h"
 
+#include "skicore/game/racerules.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace apptest {
@@ -17,10 +20,10 @@ constexpr int kSameListPixels = 12;
 
 }  // namespace
 
-LanRace::LanRace() : run(SNOWVALE_NAMELIST, SNOWVALE_TEXTURE_DIR) {}
+LanRace::LanRace(Network network) : LanPlayers(network), run(SNOWVALE_NAMELIST, SNOWVALE_TEXTURE_DIR) {}
 
-Machine& LanRace::start(const std::string& playerName) {
-  Machine& machine = LanPlayers::start(SNOWVALE_BINARY, playerName, run.bin(), kLoadTimeout);
+Machine& LanRace::start(const std::string& playerName, const Seat& seat) {
+  Machine& machine = LanPlayers::start(SNOWVALE_BINARY, playerName, run.bin(), kLoadTimeout, seat);
   EXPECT_NE(machine.window, 0u) << machine.game.output();
   return machine;
 }
@@ -39,6 +42,18 @@ void LanRace::openLobby(Machine& host, const std::vector<Machine*>& guests) {
   // "Bot erstellen", back up to "Start".
   type(host, {XK_Down, XK_Down, XK_Return, XK_Up, XK_Up});
   ASSERT_TRUE(waitFor(host, "Neuer KI-Spieler", kStepTimeout));
+}
+
+void LanRace::openDownhillLobbyOfThree(const std::vector<Seat>& seats) {
+  ASSERT_TRUE(x.isOpen()) << "no X display";
+  ASSERT_EQ(seats.size(), 3u);
+  const char* names[] = {kHostName, kFirstGuestName, kSecondGuestName};
+  for (size_t i = 0; i < seats.size(); ++i) ASSERT_NE(start(names[i], seats[i]).window, 0u) << names[i];
+  const std::vector<Machine*> guests = {machines[1].get(), machines[2].get()};
+  openLobby(*machines[0], guests);
+  if (HasFatalFailure()) return;
+  // The discipline: downhill.
+  chooseDiscipline(*machines[0], guests);
 }
 
 // Held over a few frames the key prints a report in each; the first counts.
@@ -79,6 +94,45 @@ std::vector<float> LanRace::ownHeights(const std::vector<Machine*>& asked) {
     heights.push_back(height);
   }
   return heights;
+}
+
+void LanRace::befallNearTheFinish(const std::vector<Mishap>& mishaps) {
+  std::vector<Clock::time_point> endAt(mishaps.size());
+  size_t done = 0;
+  const auto deadline = Clock::now() + kRaceTimeout;
+  while (done < mishaps.size() && Clock::now() < deadline) {
+    std::vector<size_t> waiting;
+    std::vector<Machine*> asked;
+    for (size_t i = 0; i < mishaps.size(); ++i) {
+      if (endAt[i] == Clock::time_point()) {
+        waiting.push_back(i);
+        asked.push_back(mishaps[i].machine);
+      } else if (Clock::now() >= endAt[i] && endAt[i] != Clock::time_point::max()) {
+        mishaps[i].end();
+        endAt[i] = Clock::time_point::max();
+        ++done;
+      }
+    }
+    const std::vector<float> heights = asked.empty() ? std::vector<float>() : ownHeights(asked);
+    for (size_t k = 0; k < waiting.size(); ++k) {
+      const Mishap& mishap = mishaps[waiting[k]];
+      if (heights[k] >= kFinishDepth + mishap.metresAboveFinish) continue;
+      mishap.begin();
+      endAt[waiting[k]] = Clock::now() + mishap.length;
+      std::cout << mishap.machine->name << ": " << mishap.length.count() << " ms from "
+                << heights[k] - kFinishDepth << " m above the finish\n";
+    }
+    pump(milliseconds(50));
+  }
+  EXPECT_EQ(done, mishaps.size()) << "a racer never came near the finish";
+}
+
+void LanRace::jumpNowAndThen(const std::vector<Machine*>& jumpers, Clock::duration length) {
+  const auto end = Clock::now() + length;
+  while (Clock::now() < end) {
+    for (Machine* machine : jumpers) type(*machine, {XK_Up}, kRaceKeyHold);
+    pump(milliseconds(3000));
+  }
 }
 
 std::string LanRace::nameOf(const std::string& reportLine) {
@@ -205,6 +259,10 @@ void LanRace::waitForOwnFinish(Machine& machine, size_t from) {
   const size_t started = machine.game.output().find(machine.name + " was restarted.", from);
   ASSERT_TRUE(waitFor(machine, machine.name + " has stopped.", kRaceTimeout, started))
       << machine.game.output().substr(from);
+}
+
+void LanRace::waitForEveryOwnFinish(const std::vector<size_t>& raceStart) {
+  for (size_t i = 0; i < machines.size(); ++i) waitForOwnFinish(*machines[i], raceStart[i]);
 }
 
 std::string LanRace::recordLine(const Machine& machine, const std::string& start) {

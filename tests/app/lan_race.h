@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,11 +39,11 @@ constexpr char kSecondGuestName[] = "Lena";
 
 class LanRace : public ::testing::Test, protected LanPlayers {
  protected:
-  LanRace();
+  explicit LanRace(Network network = Network::loopbackPort);
   // The games end before their run directory goes.
   void TearDown() override { machines.clear(); }
 
-  Machine& start(const std::string& playerName);
+  Machine& start(const std::string& playerName, const Seat& seat = {});
   // The host opens a game, the guests join it in their order, and the host
   // adds a computer racer; everyone ends in the lobby on "Start".
   void openLobby(Machine& host, const std::vector<Machine*>& guests);
@@ -52,8 +53,33 @@ class LanRace : public ::testing::Test, protected LanPlayers {
   std::vector<std::vector<std::string>> playerReports(const std::vector<Machine*>& asked);
   // The height of each machine's own racer, from its report, asked of all at once.
   std::vector<float> ownHeights(const std::vector<Machine*>& asked);
+  // What befalls a racing machine for a while once its racer has come this
+  // far above the finish, as its own report gives its height: a hang, a link
+  // that drops its packets.
+  struct Mishap {
+    Machine* machine;
+    float metresAboveFinish;
+    milliseconds length;
+    std::function<void()> begin;
+    std::function<void()> end;
+  };
+  // Asks the machines that wait for their mishap for their heights, all at
+  // once, until each has passed its mark and its mishap is over.
+  void befallNearTheFinish(const std::vector<Mishap>& mishaps);
+  // In a freestyle run, every few seconds each jumper jumps, for so long.
+  void jumpNowAndThen(const std::vector<Machine*>& jumpers, Clock::duration length);
   static std::string nameOf(const std::string& reportLine);
   static std::set<std::string> namesIn(const std::vector<std::string>& report);
+
+  // The host and its two guests start, at their seats, and meet in the lobby
+  // with a computer racer, on downhill; they are machines 0, 1 and 2.
+  void openDownhillLobbyOfThree(const std::vector<Seat>& seats = {{}, {}, {}});
+  struct Three {
+    Machine& host;
+    Machine& first;
+    Machine& second;
+  };
+  Three three() { return {*machines[0], *machines[1], *machines[2]}; }
 
   // In the lobby: the host's start asks every client that is not ready to
   // get ready; each clears the request and chooses "Bereit", and the host
@@ -80,6 +106,8 @@ class LanRace : public ::testing::Test, protected LanPlayers {
   // The machine's own racer starts the race that began after from and crosses
   // the finish.
   void waitForOwnFinish(Machine& machine, size_t from);
+  // Every machine's, from its output's size in raceStart.
+  void waitForEveryOwnFinish(const std::vector<size_t>& raceStart);
   // A record as the machine saved it, its line of snowvale.cfg that starts so.
   static std::string recordLine(const Machine& machine, const std::string& start);
   static std::string downhillRecordLine(const Machine& machine) { return recordLine(machine, "Downhill="); }
