@@ -33,7 +33,7 @@
 
 PACKAGES := g++ make cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev \
             libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
-            xvfb xauth clang libclang-rt-14-dev
+            xvfb xauth clang libclang-rt-14-dev iproute2 nftables
 COVERAGE_PACKAGES := llvm
 
 JOBS      := $(shell nproc 2>/dev/null || echo 2)

@@ -41,6 +41,12 @@ target_link_libraries(app_lan_game PRIVATE apptest_race)
 # the result screen; on the fixed port.
 add_game_process_test(lan_hangs 2400 snowvale_port_2143)
 target_link_libraries(app_lan_hangs PRIVATE apptest_race)
+# Two downhill races of three games, one across a link that drops every
+# packet for seconds; in network namespaces of its own, where the port is
+# its alone.
+add_game_process_test(lan_drops 2400)
+target_sources(app_lan_drops PRIVATE ${CMAKE_CURRENT_LIST_DIR}/dropping_link.cpp)
+target_link_libraries(app_lan_drops PRIVATE apptest_race)
 # A host under a hostile stranger and a client under a hostile host, each a
 # real game, on the fixed port; the wait for the port is part of its time.
 add_game_process_test(hostile_peers 2400 snowvale_port_2143)
