@@ -97,8 +97,11 @@ class SlopeWarden : public NetworkOwner {
   bool drivesInPlaceOfClient(unsigned index) const;
   // Its result is this machine's own or the time its owner sent.
   bool isResultFinal(unsigned index) const;
-  // Seconds since the racer's start clock.
-  double raceSeconds(unsigned index) const;
+  // Seconds the race has run on this machine's race clock; 0 before its
+  // countdown ends.
+  double raceSeconds() const;
+  // The same at the platform clock's ms.
+  double raceSecondsAt(int32_t ms) const;
   // This machine's timing of a racer's finish in downhill.
   void takeOwnTiming(unsigned index, double seconds);
   // The racer's machine is gone and this machine is in charge of it now.
@@ -273,6 +276,11 @@ class SlopeWarden : public NetworkOwner {
   // the lobby, it still takes the race's finish times, its own racer's too,
   // which its host times now.
   bool hasLeftRunningRace = false;
+  // The race's clock (platform clock): when its countdown ended here, or
+  // would have for a client that left within it. Every time and run of the
+  // race is measured by it, a racer's added during the race too, and a
+  // client that left the race keeps it until its host ends the race.
+  std::optional<int32_t> raceStartMs;
   // The racer of this race, in the host's numbering, whose time is the
   // downhill record; -1 while the record is older than the race.
   int32_t downhillRecordRacer = -1;

@@ -68,7 +68,7 @@ void SlopeWarden::takeWaitingPositions() {
 bool SlopeWarden::takeStylePoints(const PeerMessage& m, unsigned index) {
   StylePoints& points = *stylePoints[index];
   const bool isRacing = isPlaying() && !(flags & flagCountdown);
-  const double raced = isRacing ? raceSeconds(index) : 0.0;
+  const double raced = isRacing ? raceSeconds() : 0.0;
   if (raced > kFreestyleSeconds + kLinkMargin) {
     if (m.score == points.getScore()) return false;
     peerLine("refused L after the run", std::clog)

@@ -147,7 +147,7 @@ void SlopeWarden::takeChargeOfLeaver(unsigned index, bool isReady) {
   const RacerFinish::State state = finish.state();
   const bool hasNoTime = state == RacerFinish::State::open || state == RacerFinish::State::sighted;
   const Player& racer = *players[index];
-  const bool isRunOver = (flags & flagFreestyle) && (raceSeconds(index) >= kFreestyleSeconds - kClockMargin ||
+  const bool isRunOver = (flags & flagFreestyle) && (raceSeconds() >= kFreestyleSeconds - kClockMargin ||
                                                      racer.isStopped() || racer.getPosition().y < kFinishDepth);
   if (isReady && ((flags & flagCountdown) || !hasNoTime || isRunOver)) return;
   finish.leaveRace();
@@ -209,6 +209,7 @@ void SlopeWarden::resetToSinglePlayer() {
   stylePoints.push_back(std::make_unique<StylePoints>());
   viewedPlayer = 0;
   hasLeftRunningRace = false;
+  raceStartMs.reset();
 }
 
 // A remote player leaves through its connection: once the farewell has gone

@@ -66,8 +66,10 @@ bool SlopeWarden::isResultFinal(unsigned index) const {
   return state == RacerFinish::State::final || (isInChargeOf(index) && state != RacerFinish::State::refused);
 }
 
-double SlopeWarden::raceSeconds(unsigned index) const {
-  return platform::elapsedMs(startClocks[index], platform::clockMs()) / 1000.0;
+double SlopeWarden::raceSeconds() const { return raceSecondsAt(platform::clockMs()); }
+
+double SlopeWarden::raceSecondsAt(int32_t ms) const {
+  return raceStartMs ? platform::elapsedMs(*raceStartMs, ms) / 1000.0 : 0.0;
 }
 
 bool SlopeWarden::refuseBelowFloor(unsigned index, double seconds) {
@@ -134,10 +136,10 @@ bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
 // most (the host's) or the least (another client's), and no racer finishes
 // before its own clock shows the time.
 bool SlopeWarden::refuseAheadOfRaceClock(unsigned index, double seconds) {
-  const double most = raceSeconds(index) + (isNetworkServer() ? kClockMargin : kLinkMargin);
+  const double most = raceSeconds() + (isNetworkServer() ? kClockMargin : kLinkMargin);
   if (seconds <= most) return false;
   peerLine("refused M ahead of the race clock", std::clog)
-      << "refused M for player " << index << ": " << seconds << " s while the race clock shows " << raceSeconds(index)
+      << "refused M for player " << index << ": " << seconds << " s while the race clock shows " << raceSeconds()
       << " s\n";
   finishes[index].refuse();
   return true;
@@ -151,7 +153,7 @@ void SlopeWarden::noteFinishSight(unsigned index, Vector3 position, int32_t arri
 // showed its racer at the finish was sent, and that position came before the
 // crossing.
 bool SlopeWarden::judgeFinishClaim(unsigned index, double seconds) {
-  const double sighted = platform::elapsedMs(startClocks[index], *finishes[index].sightedAtMs()) / 1000.0;
+  const double sighted = raceSecondsAt(*finishes[index].sightedAtMs());
   if (seconds < sighted - kLinkMargin) {
     peerLine("refused M against its positions", std::clog)
         << "refused M for player " << index << ": " << seconds << " s, and its positions reached the finish at "

@@ -94,7 +94,7 @@ void SlopeWarden::simulate() {
     }
 
     if (player.isStopped()) continue;
-    const bool isOutOfTime = (flags & flagFreestyle) && raceSeconds(i) > kFreestyleSeconds;
+    const bool isOutOfTime = (flags & flagFreestyle) && raceSeconds() > kFreestyleSeconds;
     if (!isOutOfTime && !(player.getPosition().y < kFinishDepth)) continue;
     // The others judge a time by the positions that brought its racer down,
     // and a long frame (a machine that hung) may cross from far above; a
@@ -110,7 +110,7 @@ void SlopeWarden::simulate() {
       sendReady(0);
     }
     if (flags & flagDownhill) {
-      takeOwnTiming(i, raceSeconds(i));
+      takeOwnTiming(i, raceSeconds());
     } else if (flags & flagSlalom) {
       // The gates not yet passed are charged as run out: their seconds left
       // and the penalty.

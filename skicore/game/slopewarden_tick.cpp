@@ -98,8 +98,9 @@ void SlopeWarden::runCountdown() {
   countdown = 0.0f;
   flags &= ~static_cast<uint32_t>(flagCountdown);
   downhillRecordRacer = freestyleRecordRacer = -1;
+  raceStartMs = platform::clockMs();
   for (unsigned i = 0; i < players.size(); ++i) {
-    startClocks[i] = platform::clockMs();
+    startClocks[i] = *raceStartMs;
     results[i] = 0.0;
     finishes[i].startRun();
     players[i]->restart(0.0f);

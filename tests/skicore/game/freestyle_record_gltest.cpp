@@ -13,7 +13,7 @@ class FreestyleRecordTest : public NetworkGameTest {
  protected:
   void racingFreestyleFor(int32_t ms) {
     game->flags = (game->flags & ~static_cast<uint32_t>(flagDownhill)) | flagFreestyle;
-    for (auto& clock : game->startClocks) clock = platform::clockMs() - ms;
+    raceRunFor(ms);
   }
 };
 
