@@ -102,6 +102,10 @@ class SlopeWarden : public NetworkOwner {
   double raceSeconds() const;
   // The same at the platform clock's ms.
   double raceSecondsAt(int32_t ms) const;
+  // A racer's run is over once it has stopped here or reached the finish
+  // depth, and a freestyle run also once the race has run its length: here,
+  // or on a machine whose race clock runs up to clockLead seconds ahead.
+  bool isRunOver(unsigned index, double clockLead = 0.0) const;
   // This machine's timing of a racer's finish in downhill.
   void takeOwnTiming(unsigned index, double seconds);
   // The racer's machine is gone and this machine is in charge of it now.

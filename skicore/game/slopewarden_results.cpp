@@ -72,6 +72,12 @@ double SlopeWarden::raceSecondsAt(int32_t ms) const {
   return raceStartMs ? platform::elapsedMs(*raceStartMs, ms) / 1000.0 : 0.0;
 }
 
+bool SlopeWarden::isRunOver(unsigned index, double clockLead) const {
+  const Player& racer = *players[index];
+  if (racer.isStopped() || racer.getPosition().y < kFinishDepth) return true;
+  return (flags & flagFreestyle) && raceSeconds() > kFreestyleSeconds - clockLead;
+}
+
 bool SlopeWarden::refuseBelowFloor(unsigned index, double seconds) {
   if (seconds >= downhillFloorSeconds) return false;
   peerLine("refused a time below the floor", std::clog)

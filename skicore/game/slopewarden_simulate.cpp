@@ -6,7 +6,6 @@
 #include "skicore/world/terrain.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/stylepoints.h"
-#include "skicore/game/racerules.h"
 
 #include <cmath>
 
@@ -93,9 +92,7 @@ void SlopeWarden::simulate() {
       if (jumped && player.getBoost() >= kFullJumpCharge) points.addPoints(kFullJumpBonus);
     }
 
-    if (player.isStopped()) continue;
-    const bool isOutOfTime = (flags & flagFreestyle) && raceSeconds() > kFreestyleSeconds;
-    if (!isOutOfTime && !(player.getPosition().y < kFinishDepth)) continue;
+    if (player.isStopped() || !isRunOver(i)) continue;
     // The others judge a time by the positions that brought its racer down,
     // and a long frame (a machine that hung) may cross from far above; a
     // run's last score, with the landing below, goes out at once, ahead of
