@@ -285,11 +285,15 @@ class SlopeWarden : public NetworkOwner {
   // race is measured by it, a racer's added during the race too, and a
   // client that left the race keeps it until its host ends the race.
   std::optional<int32_t> raceStartMs;
-  // The racer of this race, in the host's numbering, whose time is the
-  // downhill record; -1 while the record is older than the race.
-  int32_t downhillRecordRacer = -1;
-  // The same for the freestyle record.
-  int32_t freestyleRecordRacer = -1;
+  // A record as this race holds it: the racer, in the host's numbering,
+  // whose result it is (-1 while the record is older than the race), and the
+  // record that stood before the race took it.
+  struct RaceRecord {
+    int32_t racer = -1;
+    HighscoreEntry beforeRace;
+  };
+  RaceRecord downhillRaceRecord;
+  RaceRecord freestyleRaceRecord;
   // A peer's score for a run that is over here has come: the record follows.
   bool isFreestyleRecordDue = false;
   // A record changed since the settings file was last written.
@@ -352,7 +356,7 @@ class SlopeWarden : public NetworkOwner {
   Player& viewedRacer();
   void removePlayerAt(unsigned index);
   // Host numbering breaks ties; finals holds the results that count.
-  void decideRecord(HighscoreEntry& record, int32_t& recordRacer, const std::vector<std::optional<double>>& finals,
+  void decideRecord(HighscoreEntry& record, RaceRecord& race, const std::vector<std::optional<double>>& finals,
                     bool isLowerBetter);
 
   // Membership and messages (slopewarden_membership.cpp, slopewarden_messages.cpp).

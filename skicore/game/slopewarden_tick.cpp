@@ -97,7 +97,7 @@ void SlopeWarden::runCountdown() {
   if (countdown > 0.0f) return;
   countdown = 0.0f;
   flags &= ~static_cast<uint32_t>(flagCountdown);
-  downhillRecordRacer = freestyleRecordRacer = -1;
+  downhillRaceRecord = freestyleRaceRecord = RaceRecord();
   raceStartMs = platform::clockMs();
   for (unsigned i = 0; i < players.size(); ++i) {
     startClocks[i] = *raceStartMs;

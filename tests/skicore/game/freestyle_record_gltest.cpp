@@ -1,8 +1,11 @@
 // The freestyle record: decided once from the racers' final scores, the same
 // on every machine, and no score taken once a run and its link margin are over.
+#include "skicore/game/configfile.h"
 #include "tests/skicore/game/network_fixture.h"
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace skicoretest {
 namespace {
@@ -123,6 +126,65 @@ TEST_F(FreestyleRecordTest, AClientsEnterAfterItsRunLeavesItsLastScoreItsOwnInEi
     for (const Bytes& block : drain(1))
       if (block.at(0) == 'L' && headerOf(block) == 2) passedOn.push_back(block);
     EXPECT_EQ(passedOn, std::vector<Bytes>{stylePoints(2, 2603)});
+  }
+}
+
+// After the runs a hostile client's scores rise and fall again, 5000 then
+// 4000, three times over (5100/4100, 5200/4200), in whatever frames they
+// reach a machine: the host and a client that hears them from it each end
+// at the record that their lists show, 4200, and keep it once the race is
+// left; a last score below the record from before the race gives that back.
+TEST_F(FreestyleRecordTest, AFallingScoreAfterTheRunsTakesTheRecordDownAlikeInAnyFrames) {
+  using Frames = std::vector<std::vector<int>>;
+  const struct {
+    const char* what;
+    Frames frames;
+    HighscoreEntry beforeRace;
+    HighscoreEntry expected;
+  } cases[] = {
+      {"each score in a frame of its own", {{5000}, {4000}, {5100}, {4100}, {5200}, {4200}}, {0.0, "Niemand"},
+       {4200.0, "Kunst"}},
+      {"all in one frame", {{5000, 4000, 5100, 4100, 5200, 4200}}, {0.0, "Niemand"}, {4200.0, "Kunst"}},
+      {"each rise with its fall", {{5000, 4000}, {5100, 4100}, {5200, 4200}}, {0.0, "Niemand"}, {4200.0, "Kunst"}},
+      {"each fall with the next rise", {{5000}, {4000, 5100}, {4100, 5200}, {4200}}, {0.0, "Niemand"},
+       {4200.0, "Kunst"}},
+      {"below the record from before the race", {{5000}, {4000}}, {4500.0, "Alt"}, {4500.0, "Alt"}},
+  };
+  for (const auto& c : cases) {
+    for (bool isHost : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (isHost ? ", host" : ", client A"));
+      std::filesystem::remove(home.path() + "/snowvale.cfg");
+      // Kunst is player 3 on the host, B on its connection 1, and on client
+      // A, whose list keeps the host at index 2.
+      if (isHost) {
+        hostWithTwoClients(true);
+      } else {
+        becomeClient(2, 4);
+        startClientRace();
+        testsupport::CapturedStreams quiet;
+        for (auto& player : game->players) player->restart(0.0f);
+      }
+      game->players[3]->setName("Kunst");
+      game->freestyleRecord = c.beforeRace;
+      racingFreestyleFor(90010);
+      step(20);
+      racingFreestyleFor(95000);
+      for (const std::vector<int>& scores : c.frames) {
+        for (int score : scores) feed(stylePoints(3, score), isHost ? 1 : 0);
+        frame(20);
+      }
+      EXPECT_EQ(game->stylePoints[3]->getScore(), c.frames.back().back()) << "the last score, listed";
+      EXPECT_EQ(game->freestyleRecord.value, c.expected.value);
+      EXPECT_EQ(game->freestyleRecord.holder, c.expected.holder);
+      {
+        testsupport::CapturedStreams quiet;
+        game->resetToMenu();
+      }
+      std::ifstream file(home.path() + "/snowvale.cfg");
+      const HighscoreEntry saved = configfile::read(file, ConfigData()).records[ConfigData::kFreestyle];
+      EXPECT_EQ(saved.value, c.expected.value);
+      EXPECT_EQ(saved.holder, c.expected.holder);
+    }
   }
 }
 
