@@ -205,6 +205,31 @@ TEST_F(FreestyleRecordTest, ARecordIsDecidedAndSavedOnceAFrame) {
   EXPECT_EQ(testsupport::countOf(settled, "schreibe Daten"), 1u) << settled;
 }
 
+// What the host took by its own clock reaches a client a link later, and
+// the client's clock may lag the host's by a link delay or run ahead of it:
+// a client takes a score its host could take, and none beyond that.
+TEST_F(FreestyleRecordTest, AClientTakesWhatItsHostCouldTakeByTheHostsClock) {
+  const struct {
+    const char* what;
+    int32_t raceMs;
+    int score;
+    bool isTaken;
+  } cases[] = {
+      {"the host's last points, 110 s after the client's start", 110000, 900000, true},
+      {"points the host took at 15 s, 5 s after the client's start", 5000, StylePoints::mostScoreAfter(25.0), true},
+      {"points no host could take at 17 s", 5000, StylePoints::mostScoreAfter(27.0) + 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    becomeClient(1, 2);
+    startClientRace();
+    racingFreestyleFor(c.raceMs);
+    feed(stylePoints(0, c.score));
+    EXPECT_EQ(game->stylePoints[1]->getScore(), c.isTaken ? c.score : 0);
+    EXPECT_EQ(log.find("refused L") == std::string::npos, c.isTaken) << log;
+  }
+}
+
 // A client holds its host's points to the same bound.
 TEST_F(FreestyleRecordTest, AClientTakesNoPointsFromItsHostAfterTheRunAndItsMargin) {
   becomeClient(1, 2);
