@@ -328,7 +328,8 @@ class FloodedHost : public FloodedGame {
     game->countdown = 0.0f;  // the race itself, not its countdown
     if (scene != Scene::freestyleRunsOver) return;
     frame();  // the countdown's end starts the clocks
-    for (int32_t& clock : game->startClocks) clock = platform::clockMs() - kJustAfterTheRunsMs;
+    game->raceStartMs = platform::clockMs() - kJustAfterTheRunsMs;
+    for (int32_t& clock : game->startClocks) clock = *game->raceStartMs;
     frame();
   }
 

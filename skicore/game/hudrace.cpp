@@ -1,5 +1,6 @@
 // The race view of the head-up display: the viewed racer's gauges and texts,
 // and the live ranking of every racer.
+#include "platform/clock.h"
 #include "math/angles.h"
 #include "skicore/world/stroketext.h"
 #include "skicore/world/terrain.h"
@@ -256,7 +257,7 @@ void drawRaceView(const SlopeWarden& game, unsigned viewed) {
 
   const int32_t startClock = viewed < game.startClocks.size() ? game.startClocks[viewed] : 0;
   if (startClock > 0) {
-    const double elapsed = game.raceSeconds(viewed);
+    const double elapsed = platform::elapsedMs(startClock, platform::clockMs()) / 1000.0;
     drawText(kTimePlace, kSmallText,
              "Zeit: " + hudtext::clockShort(isFreestyle ? kFreestyleSeconds - elapsed : elapsed));
   }

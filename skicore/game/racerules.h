@@ -6,7 +6,7 @@
 // A downhill racer finishes this far below the summit (metres, y).
 constexpr float kFinishDepth = -850.0f;
 
-// A freestyle run lasts this long from the racer's own start clock (seconds).
+// A freestyle run lasts this long from the start of the race (seconds).
 constexpr float kFreestyleSeconds = 90.0f;
 
 // Whole seconds added to a slalom result for each gate that timed out.

@@ -117,6 +117,8 @@ void SlopeWarden::resetToMenu() {
   obstacles.clear();
   emitter->empty();
 
+  // A client that leaves the race keeps its clock: the race runs on at its host.
+  if (!hasLeftRunningRace) raceStartMs.reset();
   if (flags & flagNetwork) {
     std::fill(startClocks.begin(), startClocks.end(), 0);
     std::fill(results.begin(), results.end(), 0.0);

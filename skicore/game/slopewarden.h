@@ -97,8 +97,15 @@ class SlopeWarden : public NetworkOwner {
   bool drivesInPlaceOfClient(unsigned index) const;
   // Its result is this machine's own or the time its owner sent.
   bool isResultFinal(unsigned index) const;
-  // Seconds since the racer's start clock.
-  double raceSeconds(unsigned index) const;
+  // Seconds the race has run on this machine's race clock; 0 before its
+  // countdown ends.
+  double raceSeconds() const;
+  // The same at the platform clock's ms.
+  double raceSecondsAt(int32_t ms) const;
+  // A racer's run is over once it has stopped here or reached the finish
+  // depth, and a freestyle run also once the race has run its length: here,
+  // or on a machine whose race clock runs up to clockLead seconds ahead.
+  bool isRunOver(unsigned index, double clockLead = 0.0) const;
   // This machine's timing of a racer's finish in downhill.
   void takeOwnTiming(unsigned index, double seconds);
   // The racer's machine is gone and this machine is in charge of it now.
@@ -273,11 +280,20 @@ class SlopeWarden : public NetworkOwner {
   // the lobby, it still takes the race's finish times, its own racer's too,
   // which its host times now.
   bool hasLeftRunningRace = false;
-  // The racer of this race, in the host's numbering, whose time is the
-  // downhill record; -1 while the record is older than the race.
-  int32_t downhillRecordRacer = -1;
-  // The same for the freestyle record.
-  int32_t freestyleRecordRacer = -1;
+  // The race's clock (platform clock): when its countdown ended here, or
+  // would have for a client that left within it. Every time and run of the
+  // race is measured by it, a racer's added during the race too, and a
+  // client that left the race keeps it until its host ends the race.
+  std::optional<int32_t> raceStartMs;
+  // A record as this race holds it: the racer, in the host's numbering,
+  // whose result it is (-1 while the record is older than the race), and the
+  // record that stood before the race took it.
+  struct RaceRecord {
+    int32_t racer = -1;
+    HighscoreEntry beforeRace;
+  };
+  RaceRecord downhillRaceRecord;
+  RaceRecord freestyleRaceRecord;
   // A peer's score for a run that is over here has come: the record follows.
   bool isFreestyleRecordDue = false;
   // A record changed since the settings file was last written.
@@ -340,7 +356,7 @@ class SlopeWarden : public NetworkOwner {
   Player& viewedRacer();
   void removePlayerAt(unsigned index);
   // Host numbering breaks ties; finals holds the results that count.
-  void decideRecord(HighscoreEntry& record, int32_t& recordRacer, const std::vector<std::optional<double>>& finals,
+  void decideRecord(HighscoreEntry& record, RaceRecord& race, const std::vector<std::optional<double>>& finals,
                     bool isLowerBetter);
 
   // Membership and messages (slopewarden_membership.cpp, slopewarden_messages.cpp).

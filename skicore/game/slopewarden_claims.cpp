@@ -63,19 +63,24 @@ void SlopeWarden::takeWaitingPositions() {
 // score against the time raced rather than on each rise alone. A run lasts
 // as long on every machine, but its machine's clock may lag this one's by
 // the link margin: so long its points still come, and no longer.
+// A client hears them from its host, which took them by its own clock: a
+// link later still, and with this clock up to a link delay behind the
+// host's or a little ahead of it. A client allows for both, so that it
+// takes whatever its host could take, as every other client does.
 // A finished racer's machine goes on sending its score on its result
 // screen: the same score once the run is over says nothing.
 bool SlopeWarden::takeStylePoints(const PeerMessage& m, unsigned index) {
   StylePoints& points = *stylePoints[index];
   const bool isRacing = isPlaying() && !(flags & flagCountdown);
-  const double raced = isRacing ? raceSeconds(index) : 0.0;
-  if (raced > kFreestyleSeconds + kLinkMargin) {
+  const double raced = isRacing ? raceSeconds() : 0.0;
+  const double relaySlack = isNetworkClient() ? kLinkMargin + kClockMargin : 0.0;
+  if (raced > kFreestyleSeconds + kLinkMargin + relaySlack) {
     if (m.score == points.getScore()) return false;
     peerLine("refused L after the run", std::clog)
         << "refused L for player " << index << ": " << m.score << " points, " << raced << " s after the start\n";
     return false;
   }
-  const double seconds = std::min(raced, static_cast<double>(kFreestyleSeconds)) + kLinkMargin;
+  const double seconds = std::min(raced + relaySlack, static_cast<double>(kFreestyleSeconds)) + kLinkMargin;
   const int most = StylePoints::mostScoreAfter(seconds);
   if (m.score > points.getScore() && m.score > most) {
     peerLine("refused L above the game's points", std::clog)

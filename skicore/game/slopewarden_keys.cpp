@@ -13,10 +13,8 @@
 
 #include <GL/glut.h>
 
-#include <algorithm>
 #include <iostream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -161,22 +159,19 @@ void SlopeWarden::handleKey(int key, int modifiers, bool isSpecial) {
 // client left in its race would miss the next race's start, while its racer
 // raced on the host without it. A client tells its host at once by
 // withdrawing its readiness, so the host takes charge of its racer. The race
-// runs on without the client, on its clocks: the times that still come are
-// judged against them (within the countdown, from when it would have ended).
+// runs on without the client, on its clock: the times that still come are
+// judged against it (within the countdown, from when it would have ended).
 void SlopeWarden::leaveRace() {
   const bool isClient = isNetworkClient();
-  std::vector<int32_t> raceClocks = startClocks;
-  if (flags & flagCountdown) {
-    const int32_t countdownEnd = platform::clockMs() + static_cast<int32_t>(countdown * 1000.0f);
-    std::fill(raceClocks.begin(), raceClocks.end(), countdownEnd);
+  if (isClient) {
+    if (flags & flagCountdown) raceStartMs = platform::clockMs() + static_cast<int32_t>(countdown * 1000.0f);
+    hasLeftRunningRace = true;
   }
   resetToMenu();
   if (isNetworkServer()) sendBackToLobby();
   if (!isClient) return;
-  startClocks = std::move(raceClocks);
   players[0]->setReady(false);
   sendReady(0);
-  hasLeftRunningRace = true;
 }
 
 // Esc in the menu always leaves a network game and forgets the discipline.

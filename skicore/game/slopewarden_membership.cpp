@@ -12,7 +12,6 @@
 #include "skicore/game/makepacket.h"
 #include "skicore/game/menureturn.h"
 #include "skicore/game/networkgame.h"
-#include "skicore/game/racerules.h"
 
 #include <iostream>
 #include <string>
@@ -146,10 +145,8 @@ void SlopeWarden::takeChargeOfLeaver(unsigned index, bool isReady) {
   if (finish.hasLeftRace()) return;
   const RacerFinish::State state = finish.state();
   const bool hasNoTime = state == RacerFinish::State::open || state == RacerFinish::State::sighted;
-  const Player& racer = *players[index];
-  const bool isRunOver = (flags & flagFreestyle) && (raceSeconds(index) >= kFreestyleSeconds - kClockMargin ||
-                                                     racer.isStopped() || racer.getPosition().y < kFinishDepth);
-  if (isReady && ((flags & flagCountdown) || !hasNoTime || isRunOver)) return;
+  const bool isFreestyleRunOver = (flags & flagFreestyle) && isRunOver(index, kClockMargin);
+  if (isReady && ((flags & flagCountdown) || !hasNoTime || isFreestyleRunOver)) return;
   finish.leaveRace();
   std::clog << "took charge of player " << index << ", whose client left the race\n";
   takeCharge(index);
@@ -209,6 +206,7 @@ void SlopeWarden::resetToSinglePlayer() {
   stylePoints.push_back(std::make_unique<StylePoints>());
   viewedPlayer = 0;
   hasLeftRunningRace = false;
+  raceStartMs.reset();
 }
 
 // A remote player leaves through its connection: once the farewell has gone

@@ -175,8 +175,11 @@ void SlopeWarden::takeSceneChange(const PeerMessage& m) {
     return;
   }
   // A client that left the race waits in its lobby already, where the race's
-  // state messages still moved the racers.
-  if (hasLeftRunningRace && (flags & flagMenu)) standRacersAtSummit();
+  // state messages still moved the racers; the race and its clock end here.
+  if (hasLeftRunningRace && (flags & flagMenu)) {
+    standRacersAtSummit();
+    raceStartMs.reset();
+  }
   hasLeftRunningRace = false;
   resetToMenu();
 }

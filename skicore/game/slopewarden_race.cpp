@@ -68,6 +68,7 @@ void SlopeWarden::startRace() {
   flags |= flagCountdown;
   countdown = kCountdownSeconds;
   hasLeftRunningRace = false;
+  raceStartMs.reset();
   viewedPlayer = 0;
 
   if (!(flags & flagNetwork)) {

@@ -66,8 +66,16 @@ bool SlopeWarden::isResultFinal(unsigned index) const {
   return state == RacerFinish::State::final || (isInChargeOf(index) && state != RacerFinish::State::refused);
 }
 
-double SlopeWarden::raceSeconds(unsigned index) const {
-  return platform::elapsedMs(startClocks[index], platform::clockMs()) / 1000.0;
+double SlopeWarden::raceSeconds() const { return raceSecondsAt(platform::clockMs()); }
+
+double SlopeWarden::raceSecondsAt(int32_t ms) const {
+  return raceStartMs ? platform::elapsedMs(*raceStartMs, ms) / 1000.0 : 0.0;
+}
+
+bool SlopeWarden::isRunOver(unsigned index, double clockLead) const {
+  const Player& racer = *players[index];
+  if (racer.isStopped() || racer.getPosition().y < kFinishDepth) return true;
+  return (flags & flagFreestyle) && raceSeconds() > kFreestyleSeconds - clockLead;
 }
 
 bool SlopeWarden::refuseBelowFloor(unsigned index, double seconds) {
@@ -134,10 +142,10 @@ bool SlopeWarden::takeFinishTime(const PeerMessage& m, unsigned index) {
 // most (the host's) or the least (another client's), and no racer finishes
 // before its own clock shows the time.
 bool SlopeWarden::refuseAheadOfRaceClock(unsigned index, double seconds) {
-  const double most = raceSeconds(index) + (isNetworkServer() ? kClockMargin : kLinkMargin);
+  const double most = raceSeconds() + (isNetworkServer() ? kClockMargin : kLinkMargin);
   if (seconds <= most) return false;
   peerLine("refused M ahead of the race clock", std::clog)
-      << "refused M for player " << index << ": " << seconds << " s while the race clock shows " << raceSeconds(index)
+      << "refused M for player " << index << ": " << seconds << " s while the race clock shows " << raceSeconds()
       << " s\n";
   finishes[index].refuse();
   return true;
@@ -151,7 +159,7 @@ void SlopeWarden::noteFinishSight(unsigned index, Vector3 position, int32_t arri
 // showed its racer at the finish was sent, and that position came before the
 // crossing.
 bool SlopeWarden::judgeFinishClaim(unsigned index, double seconds) {
-  const double sighted = platform::elapsedMs(startClocks[index], *finishes[index].sightedAtMs()) / 1000.0;
+  const double sighted = raceSecondsAt(*finishes[index].sightedAtMs());
   if (seconds < sighted - kLinkMargin) {
     peerLine("refused M against its positions", std::clog)
         << "refused M for player " << index << ": " << seconds << " s, and its positions reached the finish at "
@@ -189,25 +197,32 @@ void SlopeWarden::settleFinishClaims() {
   }
 }
 
-// Each record is decided afresh from the final results of the race, so the
-// order in which they arrive does not matter: a tie with a record from
-// before the race replaces its holder, and ties between racers of the race
-// go to the lower number in the host's numbering, which every machine
-// shares. A racer who holds the record already keeps it under the name it
-// had then.
-void SlopeWarden::decideRecord(HighscoreEntry& record, int32_t& recordRacer,
+// Each record is decided afresh from the record before the race and the
+// final results of the race as they stand now, so neither the order in
+// which they arrive nor the frames they fall in matter: a score that falls
+// again after its run takes the record back down with it, to the record
+// from before the race at the least. A tie with that record replaces its
+// holder, and ties between racers of the race go to the lower number in the
+// host's numbering, which every machine shares. A racer who holds the record
+// already keeps it under the name it had then.
+void SlopeWarden::decideRecord(HighscoreEntry& record, RaceRecord& race,
                                const std::vector<std::optional<double>>& finals, bool isLowerBetter) {
   const auto isBetter = [isLowerBetter](double a, double b) { return isLowerBetter ? a < b : a > b; };
+  if (race.racer < 0) race.beforeRace = record;
   int best = -1;
   for (unsigned i : racersInHostOrder()) {
     if (i < finals.size() && finals[i] && (best < 0 || isBetter(*finals[i], *finals[best])))
       best = static_cast<int>(i);
   }
-  if (best < 0 || isBetter(record.value, *finals[best])) return;
+  if (best < 0 || isBetter(race.beforeRace.value, *finals[best])) {
+    if (race.racer < 0) return;
+    race.racer = -1;
+    storeRecord(record, race.beforeRace.value, race.beforeRace.holder);
+    return;
+  }
   const int32_t racer = hostPlayerNumber(static_cast<unsigned>(best));
-  const bool isTie = *finals[best] == record.value;
-  if (isTie && recordRacer >= 0 && racer >= recordRacer) return;
-  recordRacer = racer;
+  if (racer == race.racer && *finals[best] == record.value) return;
+  race.racer = racer;
   storeRecord(record, *finals[best], players[best]->getName());
 }
 
@@ -216,18 +231,18 @@ void SlopeWarden::decideDownhillRecord() {
   std::vector<std::optional<double>> finals(players.size());
   for (unsigned i = 0; i < players.size(); ++i)
     if (isResultFinal(i) && results[i] > 0.0) finals[i] = results[i];
-  decideRecord(downhillRecord, downhillRecordRacer, finals, true);
+  decideRecord(downhillRecord, downhillRaceRecord, finals, true);
 }
 
 // A racer's score is final once its run is over here; another machine's
-// racer's may still rise by the points its machine sends within the link
-// margin (takeStylePoints), and the record follows.
+// racer's may still change by the points its machine sends within the link
+// margin (takeStylePoints), and the record follows, up or down.
 void SlopeWarden::decideFreestyleRecord() {
   if (!(flags & flagFreestyle) || !isPlaying() || (flags & flagCountdown)) return;
   std::vector<std::optional<double>> finals(players.size());
   for (unsigned i = 0; i < players.size(); ++i)
     if (players[i]->isStopped()) finals[i] = stylePoints[i]->getScore();
-  decideRecord(freestyleRecord, freestyleRecordRacer, finals, false);
+  decideRecord(freestyleRecord, freestyleRaceRecord, finals, false);
 }
 
 void SlopeWarden::storeRecord(HighscoreEntry& record, double value, const std::string& holder) {

@@ -6,7 +6,6 @@
 #include "skicore/world/terrain.h"
 #include "skicore/racers/player.h"
 #include "skicore/racers/stylepoints.h"
-#include "skicore/game/racerules.h"
 
 #include <cmath>
 
@@ -93,9 +92,7 @@ void SlopeWarden::simulate() {
       if (jumped && player.getBoost() >= kFullJumpCharge) points.addPoints(kFullJumpBonus);
     }
 
-    if (player.isStopped()) continue;
-    const bool isOutOfTime = (flags & flagFreestyle) && raceSeconds(i) > kFreestyleSeconds;
-    if (!isOutOfTime && !(player.getPosition().y < kFinishDepth)) continue;
+    if (player.isStopped() || !isRunOver(i)) continue;
     // The others judge a time by the positions that brought its racer down,
     // and a long frame (a machine that hung) may cross from far above; a
     // run's last score, with the landing below, goes out at once, ahead of
@@ -110,7 +107,7 @@ void SlopeWarden::simulate() {
       sendReady(0);
     }
     if (flags & flagDownhill) {
-      takeOwnTiming(i, raceSeconds(i));
+      takeOwnTiming(i, raceSeconds());
     } else if (flags & flagSlalom) {
       // The gates not yet passed are charged as run out: their seconds left
       // and the penalty.

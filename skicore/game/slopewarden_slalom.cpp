@@ -169,7 +169,7 @@ void SlopeWarden::updateGates() {
 }
 
 void SlopeWarden::finishSlalom(unsigned index, size_t firstGateAhead) {
-  results[index] = raceSeconds(index);
+  results[index] = raceSeconds();
   for (size_t g = firstGateAhead; g < gates.size(); ++g) {
     results[index] += gates[g]->getTimer();
     gates[g]->setActive(false);

@@ -97,9 +97,10 @@ void SlopeWarden::runCountdown() {
   if (countdown > 0.0f) return;
   countdown = 0.0f;
   flags &= ~static_cast<uint32_t>(flagCountdown);
-  downhillRecordRacer = freestyleRecordRacer = -1;
+  downhillRaceRecord = freestyleRaceRecord = RaceRecord();
+  raceStartMs = platform::clockMs();
   for (unsigned i = 0; i < players.size(); ++i) {
-    startClocks[i] = platform::clockMs();
+    startClocks[i] = *raceStartMs;
     results[i] = 0.0;
     finishes[i].startRun();
     players[i]->restart(0.0f);

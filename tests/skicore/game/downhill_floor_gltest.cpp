@@ -47,7 +47,7 @@ TEST_F(DownhillFloorTest, LiesBelowTheFastestHonestRun) {
 TEST_F(DownhillFloorTest, AClientTakesNoTimeBelowTheFloorFromItsHost) {
   becomeClient(1, 2);
   startClientRace();
-  for (auto& clock : game->startClocks) clock = platform::clockMs() - 30000;
+  raceRunFor(30000);
   feed(wiretest::finishTime(0, 17.0));
   EXPECT_EQ(game->results[1], 0.0);
   EXPECT_FALSE(game->isResultFinal(1));

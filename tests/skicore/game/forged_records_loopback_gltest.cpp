@@ -40,7 +40,7 @@ class ForgedRecordsTest : public LoopbackTest {
     client.send(position(1, deepGround()));
     pumpFrames(5, 16);
     EXPECT_EQ(game->stylePoints[1]->getScore(), 0);
-    for (int32_t& clock : game->startClocks) clock -= 90000;  // every run is over
+    turnRaceClockBack(90000);  // every run is over
     pumpFrames(5, 16);
     EXPECT_TRUE(game->players[1]->isStopped());
   }
@@ -132,7 +132,7 @@ TEST_F(ForgedRecordsTest, AnHonestClientsTimeIsTakenInEitherOrderAndSavedAlikeEv
       const Vector3 from = game->players[2]->getPosition(), to = deepGround();
       const auto onTheWay = [&](float y) { return from + (to - from) * ((y - from.y) / (to.y - from.y)); };
       travelTo(racer, 2, onTheWay(-780.0f), &listener);
-      time = game->raceSeconds(2) - 0.3;
+      time = game->raceSeconds() - 0.3;
       racer.send(finishTime(2, time));
       pumpFrames(10, 16);
       EXPECT_EQ(game->results[2], 0.0) << "waits for its positions to reach the finish";
@@ -229,7 +229,7 @@ TEST_F(ForgedRecordsTest, AnHonestTimeSurvivesAStallOfEightSecondsSteeredOrNot) 
         client.send(position(1, p));
       }
     }
-    expectClaimTaken(client, game->raceSeconds(1) - 0.2);
+    expectClaimTaken(client, game->raceSeconds() - 0.2);
     manager.reset();
   }
 }
@@ -273,7 +273,7 @@ TEST_F(ForgedRecordsTest, AnHonestTimeSurvivesAHangOfSecondsNearTheFinish) {
       client.send(position(1, onTheWay(-850.0f + hang.aboveFinish - 200.0f)));
       travelTo(client, 1, onTheWay(-852.0f));
     }
-    expectClaimTaken(client, game->raceSeconds(1) - 0.05);
+    expectClaimTaken(client, game->raceSeconds() - 0.05);
     manager.reset();
   }
 }
@@ -321,6 +321,44 @@ TEST_F(ForgedRecordsTest, AClientTakesNoHostileRecordFromItsHost) {
   EXPECT_EQ(records[ConfigData::kFreestyle].value, 0.0);
   EXPECT_EQ(records[ConfigData::kFreestyle].holder, "Niemand");
   expectInvariants();
+}
+
+// A hostile host announces one more player during the race and sends a
+// time for it: the client judges that time by the race's clock, as every
+// racer's, not by how long the game has run. Longer than the race has run
+// is refused; within it, the time is taken.
+TEST_F(ForgedRecordsTest, AClientJudgesAPlayerAddedDuringTheRaceByTheRacesClock) {
+  const struct {
+    const char* what;
+    int32_t raceMs;
+    double time;
+    bool isTaken;
+  } cases[] = {
+      {"20 s, 1.8 s into the race", 1800, 20.0, false},
+      {"35 s, 40 s into the race", 40000, 35.0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(home.path() + "/snowvale.cfg");
+    FakePeer host = serveAClient();
+    ASSERT_TRUE(host.isConnected());
+    ASSERT_TRUE(welcomeToDownhillLobby(host));
+    startHostsRace(host);
+    runRace(flagDownhill, c.raceMs);
+    if (HasFatalFailure()) return;
+    host.send(addPlayers(1));
+    host.send(playerInfo(2, "Neu", 0, kSomeColors));
+    for (int i = 0; i < kMaxPumps && (game->players.size() < 3 || game->players[2]->getName() != "Neu"); ++i) pump();
+    ASSERT_EQ(game->players.size(), 3u);
+    host.send(finishTime(2, c.time));
+    pumpFrames(10, 16);
+    EXPECT_EQ(game->isResultFinal(2), c.isTaken);
+    const HighscoreEntry saved = savedRecords()[ConfigData::kDownhill];
+    EXPECT_EQ(saved.holder, c.isTaken ? "Neu" : "Niemand");
+    EXPECT_NEAR(saved.value, c.isTaken ? c.time : 180.0, 0.001);
+    expectInvariants();
+    manager.reset();
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The freestyle record: decided once from the racers' final scores, the same
 // on every machine, and no score taken once a run and its link margin are over.
+#include "skicore/game/configfile.h"
 #include "tests/skicore/game/network_fixture.h"
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace skicoretest {
 namespace {
@@ -13,7 +16,7 @@ class FreestyleRecordTest : public NetworkGameTest {
  protected:
   void racingFreestyleFor(int32_t ms) {
     game->flags = (game->flags & ~static_cast<uint32_t>(flagDownhill)) | flagFreestyle;
-    for (auto& clock : game->startClocks) clock = platform::clockMs() - ms;
+    raceRunFor(ms);
   }
 };
 
@@ -126,6 +129,65 @@ TEST_F(FreestyleRecordTest, AClientsEnterAfterItsRunLeavesItsLastScoreItsOwnInEi
   }
 }
 
+// After the runs a hostile client's scores rise and fall again, 5000 then
+// 4000, three times over (5100/4100, 5200/4200), in whatever frames they
+// reach a machine: the host and a client that hears them from it each end
+// at the record that their lists show, 4200, and keep it once the race is
+// left; a last score below the record from before the race gives that back.
+TEST_F(FreestyleRecordTest, AFallingScoreAfterTheRunsTakesTheRecordDownAlikeInAnyFrames) {
+  using Frames = std::vector<std::vector<int>>;
+  const struct {
+    const char* what;
+    Frames frames;
+    HighscoreEntry beforeRace;
+    HighscoreEntry expected;
+  } cases[] = {
+      {"each score in a frame of its own", {{5000}, {4000}, {5100}, {4100}, {5200}, {4200}}, {0.0, "Niemand"},
+       {4200.0, "Kunst"}},
+      {"all in one frame", {{5000, 4000, 5100, 4100, 5200, 4200}}, {0.0, "Niemand"}, {4200.0, "Kunst"}},
+      {"each rise with its fall", {{5000, 4000}, {5100, 4100}, {5200, 4200}}, {0.0, "Niemand"}, {4200.0, "Kunst"}},
+      {"each fall with the next rise", {{5000}, {4000, 5100}, {4100, 5200}, {4200}}, {0.0, "Niemand"},
+       {4200.0, "Kunst"}},
+      {"below the record from before the race", {{5000}, {4000}}, {4500.0, "Alt"}, {4500.0, "Alt"}},
+  };
+  for (const auto& c : cases) {
+    for (bool isHost : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (isHost ? ", host" : ", client A"));
+      std::filesystem::remove(home.path() + "/snowvale.cfg");
+      // Kunst is player 3 on the host, B on its connection 1, and on client
+      // A, whose list keeps the host at index 2.
+      if (isHost) {
+        hostWithTwoClients(true);
+      } else {
+        becomeClient(2, 4);
+        startClientRace();
+        testsupport::CapturedStreams quiet;
+        for (auto& player : game->players) player->restart(0.0f);
+      }
+      game->players[3]->setName("Kunst");
+      game->freestyleRecord = c.beforeRace;
+      racingFreestyleFor(90010);
+      step(20);
+      racingFreestyleFor(95000);
+      for (const std::vector<int>& scores : c.frames) {
+        for (int score : scores) feed(stylePoints(3, score), isHost ? 1 : 0);
+        frame(20);
+      }
+      EXPECT_EQ(game->stylePoints[3]->getScore(), c.frames.back().back()) << "the last score, listed";
+      EXPECT_EQ(game->freestyleRecord.value, c.expected.value);
+      EXPECT_EQ(game->freestyleRecord.holder, c.expected.holder);
+      {
+        testsupport::CapturedStreams quiet;
+        game->resetToMenu();
+      }
+      std::ifstream file(home.path() + "/snowvale.cfg");
+      const HighscoreEntry saved = configfile::read(file, ConfigData()).records[ConfigData::kFreestyle];
+      EXPECT_EQ(saved.value, c.expected.value);
+      EXPECT_EQ(saved.holder, c.expected.holder);
+    }
+  }
+}
+
 // Many rising scores in one frame: one record, one write of the file.
 TEST_F(FreestyleRecordTest, ARecordIsDecidedAndSavedOnceAFrame) {
   hostWithTwoClients(true);
@@ -141,6 +203,31 @@ TEST_F(FreestyleRecordTest, ARecordIsDecidedAndSavedOnceAFrame) {
   EXPECT_EQ(game->freestyleRecord.value, 20000.0);
   EXPECT_EQ(game->freestyleRecord.holder, "A");
   EXPECT_EQ(testsupport::countOf(settled, "schreibe Daten"), 1u) << settled;
+}
+
+// What the host took by its own clock reaches a client a link later, and
+// the client's clock may lag the host's by a link delay or run ahead of it:
+// a client takes a score its host could take, and none beyond that.
+TEST_F(FreestyleRecordTest, AClientTakesWhatItsHostCouldTakeByTheHostsClock) {
+  const struct {
+    const char* what;
+    int32_t raceMs;
+    int score;
+    bool isTaken;
+  } cases[] = {
+      {"the host's last points, 110 s after the client's start", 110000, 900000, true},
+      {"points the host took at 15 s, 5 s after the client's start", 5000, StylePoints::mostScoreAfter(25.0), true},
+      {"points no host could take at 17 s", 5000, StylePoints::mostScoreAfter(27.0) + 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    becomeClient(1, 2);
+    startClientRace();
+    racingFreestyleFor(c.raceMs);
+    feed(stylePoints(0, c.score));
+    EXPECT_EQ(game->stylePoints[1]->getScore(), c.isTaken ? c.score : 0);
+    EXPECT_EQ(log.find("refused L") == std::string::npos, c.isTaken) << log;
+  }
 }
 
 // A client holds its host's points to the same bound.

@@ -79,6 +79,20 @@ class GameTest : public ::testing::Test {
     return static_cast<Bot&>(*game->players.back());
   }
 
+  // The race has run ms on this machine's race clock, by every racer's start
+  // clock too.
+  void raceRunFor(int32_t ms) {
+    game->raceStartMs = platform::clockMs() - ms;
+    for (auto& clock : game->startClocks) clock = *game->raceStartMs;
+  }
+
+  // The race's clock, started, and every start clock turned back by ms.
+  void turnRaceClockBack(int32_t ms) {
+    ASSERT_TRUE(game->raceStartMs) << "the countdown has ended";
+    *game->raceStartMs -= ms;
+    for (auto& clock : game->startClocks) clock -= ms;
+  }
+
   // One step of the race without drawing, ms milliseconds after the last.
   void step(int ms) {
     testsupport::CapturedStreams quiet;

@@ -115,7 +115,7 @@ class LoopbackTest : public NetworkGameTest {
     pump();
     frame(5000);
     ASSERT_FALSE(game->flags & flagCountdown);
-    for (int32_t& clock : game->startClocks) clock -= raceMs;
+    turnRaceClockBack(raceMs);
   }
   void runDownhillRace() { runRace(flagDownhill, 40000); }
 

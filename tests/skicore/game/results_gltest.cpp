@@ -21,7 +21,7 @@ class ResultsTest : public NetworkGameTest {
   // player 2 on connection 0 and B as player 3 on connection 1.
   void hostRacing() {
     hostWithTwoClients(true);
-    startClocksAgo(kRaceMs);
+    raceRunFor(kRaceMs);
   }
 
   // A client with own number 2 in a downhill race of [self, A, host], kRaceMs
@@ -33,12 +33,9 @@ class ResultsTest : public NetworkGameTest {
     startClientRace();
     testsupport::CapturedStreams quiet;
     for (auto& player : game->players) player->restart(0.0f);
-    startClocksAgo(kRaceMs);
+    raceRunFor(kRaceMs);
   }
 
-  void startClocksAgo(int32_t ms) {
-    for (auto& clock : game->startClocks) clock = platform::clockMs() - ms;
-  }
 
   // The racer crosses the finish in this machine's next step, which times it.
   void crossHere(unsigned index) {
@@ -238,7 +235,7 @@ TEST_F(ResultsTest, ATimeWhoseCrossingTheHostNeverSeesIsRefused) {
 // the host refused: the host sends neither time, since neither is final.
 TEST_F(ResultsTest, TheHostSendsNoTimeItRefusedItself) {
   hostRacing();
-  startClocksAgo(10000);
+  raceRunFor(10000);
   crossHere(1);
   EXPECT_FALSE(game->isResultFinal(1));
   crossHere(2);

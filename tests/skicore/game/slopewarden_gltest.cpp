@@ -266,9 +266,11 @@ TEST_F(SlopeWardenTest, TheCountdownEndsInTheFrameThatReachesZeroAndStartsEveryR
   EXPECT_FLOAT_EQ(game->countdown, 0.25f);
   for (const auto& player : game->players) EXPECT_TRUE(player->isStopped()) << player->getName();
 
+  EXPECT_EQ(game->raceSeconds(), 0.0) << "no race clock before the countdown ends";
   frame(250);
   EXPECT_EQ(game->flags, static_cast<uint32_t>(flagDownhill));
   EXPECT_EQ(game->countdown, 0.0f);
+  EXPECT_EQ(game->raceStartMs, kStartClock + 20 * 250);
   for (size_t i = 0; i < game->players.size(); ++i) {
     SCOPED_TRACE(game->players[i]->getName());
     EXPECT_FALSE(game->players[i]->isStopped());
@@ -412,6 +414,7 @@ TEST_F(SlopeWardenTest, AHostBackInTheLobbyRemovesEveryStandInAndKeepsTheRest) {
   startGame();
   for (const char* name : {"(x)", "(y)", "(x", "y", "()", "Anna", "(z)"}) addBot(name);
   game->startClocks.assign(game->players.size(), 1234);
+  game->raceStartMs = 1234;
   game->results.assign(game->players.size(), 56.7);
   game->viewedPlayer = 7;
   game->flags = flagNetwork | flagServer | flagNetworkRace | flagFreestyle | flagNight | flagReady | flagFinished;
@@ -422,6 +425,7 @@ TEST_F(SlopeWardenTest, AHostBackInTheLobbyRemovesEveryStandInAndKeepsTheRest) {
   EXPECT_EQ(playerNames(), (std::vector<std::string>{"Spieler", "(x", "y", "Anna"}));
   expectOneEntryPerPlayer();
   EXPECT_EQ(game->startClocks, std::vector<int32_t>(4, 0));
+  EXPECT_FALSE(game->raceStartMs) << "the race and its clock are over";
   EXPECT_EQ(game->results, std::vector<double>(4, 0.0));
   EXPECT_EQ(game->viewedPlayer, 0);
   for (const auto& player : game->players) {

@@ -227,7 +227,7 @@ TEST_F(MessagesTest, WhatARaceThatEndedHereStillSendsSaysNothing) {
     hostWithTwoClients(true);
     game->flags = (game->flags & ~static_cast<uint32_t>(flagDownhill)) | flagFreestyle;
     game->stylePoints[2]->addPoints(300);
-    for (auto& clock : game->startClocks) clock = platform::clockMs() - 101000;
+    raceRunFor(101000);
     log.clear();
     feed(stylePoints(2, 300), 0);
     EXPECT_EQ(log.find("refused"), std::string::npos) << log;
@@ -472,7 +472,7 @@ TEST_F(MessagesTest, StateMessagesSetTheirRacer) {
   restartAll();
   // In a race 61.5 s old: a finish time waits until the host sees the racer cross.
   game->flags = kHostRace;
-  game->startClocks[a] = platform::clockMs() - 61500;
+  raceRunFor(61500);
   feed(directions(a, Vector3(0.0f, 0.0f, -2.0f), Vector3(3.0f, 0.0f, 0.0f)), 0);
   feed(stylePoints(a, 1234), 0);
   feed(finishTime(a, 61.5), 0);

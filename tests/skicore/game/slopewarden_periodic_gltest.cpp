@@ -110,7 +110,7 @@ TEST_F(PeriodicTest, ARacerSendsItsPositionAtTheCrossingAndThenItsTime) {
   GameTest::frame(5000);
   ASSERT_FALSE(game->flags & flagCountdown);
   dropQueues();
-  for (int32_t& clock : game->startClocks) clock -= 40000;
+  raceRunFor(40000);
   putBelowFinish(*game->players[0]);
   GameTest::frame(5000);
   ASSERT_TRUE(game->flags & flagFinished);

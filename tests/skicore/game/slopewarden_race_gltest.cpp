@@ -297,7 +297,7 @@ TEST_F(RaceTest, FinishesStoreResultsAndRecordsTiesIncluded) {
     HighscoreEntry& record = c.discipline == flagDownhill ? game->downhillRecord : game->freestyleRecord;
     record.value = c.record;
     putBelowFinish(bot);
-    game->startClocks[1] = platform::clockMs() - 60000 + 20;
+    raceRunFor(60000 - 20);
     game->configDirty = false;
     step(20);
     EXPECT_TRUE(bot.isStopped());
@@ -325,7 +325,7 @@ TEST_F(RaceTest, ASlalomEndingBelowTheFinishIsChargedForEveryGateStillAhead) {
   game->currentGate = 2;
   game->flags = flagSlalom;
   putBelowFinish(*game->players[0]);
-  game->startClocks[0] = platform::clockMs() - 40000 + 20;
+  raceRunFor(40000 - 20);
   step(20);
   EXPECT_TRUE(game->flags & flagFinished);
   // 40 s, plus 7.5 + 25 + 25 s left, plus 10 s for each of four gates run out.
@@ -352,7 +352,7 @@ TEST_F(RaceTest, FreestyleEndsAtTheFirstStepPastNinetySecondsWithoutCountingALan
   points.fly(1.0f);  // 100 points in the air
   points.land(false);
   const int scoreBefore = points.getScore();
-  game->startClocks[0] = platform::clockMs() + 20 - static_cast<int32_t>(kFreestyleSeconds * 1000.0f);
+  raceRunFor(static_cast<int32_t>(kFreestyleSeconds * 1000.0f) - 20);
   step(20);  // exactly the run's length
   EXPECT_FALSE(game->players[0]->isStopped());
   step(1);

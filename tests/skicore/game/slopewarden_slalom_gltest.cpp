@@ -37,7 +37,7 @@ class SlalomTest : public skicoretest::GameTest {
     game->flags = flagSlalom;
     platform::srand(seed);
     game->buildSlalomCourse();
-    game->startClocks[0] = platform::clockMs();
+    raceRunFor(0);
     game->results[0] = 0.0;
     racer().restart(0.0f);
   }
