@@ -69,6 +69,7 @@ void SlopeWarden::startRace() {
   countdown = kCountdownSeconds;
   hasLeftRunningRace = false;
   viewedPlayer = 0;
+  relayPacer.forgetAll();
 
   if (!(flags & flagNetwork)) {
     obstacleSeed = static_cast<int32_t>(platform::timeSeconds());
