@@ -189,8 +189,8 @@ class SlopeWarden : public NetworkOwner {
   void handleMessage(MessageBlock block, unsigned connection) override;
   // Host: a copy of the packet to every remote player but n.
   void relayToClients(const Packet& packet, int32_t n);
-  // Host: what a client says of its racer n, to the others at the pace of
-  // relayPacer.
+  // Host: what a client says of its racer n, to the others; its state at the
+  // pace of relayPacer.
   void relayRacerState(std::unique_ptr<Packet> packet, int32_t n);
 
   // What the network manager asks; the queues and closes are the connection table's.
