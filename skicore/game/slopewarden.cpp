@@ -110,6 +110,8 @@ void SlopeWarden::load() {
 
 void SlopeWarden::resetToMenu() {
   if (flags & flagMenu) return;
+  // What waits to be passed on is about the race that ends here.
+  relayPacer.forgetAll();
   dropTextEntry();
   settleRecords();
   saveConfig();

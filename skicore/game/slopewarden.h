@@ -9,6 +9,7 @@
 #include "skicore/game/gameflags.h"
 #include "skicore/game/highscoreentry.h"
 #include "skicore/game/racerfinish.h"
+#include "skicore/game/relaypacer.h"
 #include "skicore/game/scenechanges.h"
 
 #include <cstdint>
@@ -195,6 +196,9 @@ class SlopeWarden : public NetworkOwner {
   void handleMessage(MessageBlock block, unsigned connection) override;
   // Host: a copy of the packet to every remote player but n.
   void relayToClients(const Packet& packet, int32_t n);
+  // Host: what a client says of its racer n, to the others; its state at the
+  // pace of relayPacer.
+  void relayRacerState(std::unique_ptr<Packet> packet, int32_t n);
 
   // What the network manager asks; the queues and closes are the connection table's.
   bool hasPendingPackets(unsigned connection) const override { return connections.hasPackets(connection); }
@@ -343,6 +347,7 @@ class SlopeWarden : public NetworkOwner {
   // The lines that peers' messages cause.
   PeerLog peerLog;
   SceneChanges sceneChanges;
+  RelayPacer relayPacer;
   // The collisions a client took this frame: kind, then the two indexes
   // (racers in ascending order, or the racer and the obstacle).
   using CollisionPair = std::tuple<uint8_t, unsigned, unsigned>;

@@ -55,7 +55,7 @@ void SlopeWarden::takeWaitingPositions() {
     if (!report) continue;
     racer.setPosition(report->position);
     noteFinishSight(i, report->position, report->arrivedAtMs);
-    relayToClients(*makePacket<PositionPacket>(static_cast<int32_t>(i), report->position), static_cast<int32_t>(i));
+    relayRacerState(makePacket<PositionPacket>(static_cast<int32_t>(i), report->position), static_cast<int32_t>(i));
   }
 }
 

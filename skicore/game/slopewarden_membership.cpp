@@ -122,6 +122,7 @@ void SlopeWarden::replaceByStandIn(unsigned index) {
   standIn->setStylePoints(stylePoints[index].get());
   standIn->setLabelColor(&labelColor);
   players[index] = std::move(standIn);
+  relayPacer.forget(static_cast<int32_t>(index));
   takeCharge(index);
   sendPlayerInfo(index);
   sendReady(index);
@@ -149,6 +150,7 @@ void SlopeWarden::takeChargeOfLeaver(unsigned index, bool isReady) {
   if (isReady && ((flags & flagCountdown) || !hasNoTime || isFreestyleRunOver)) return;
   finish.leaveRace();
   std::clog << "took charge of player " << index << ", whose client left the race\n";
+  relayPacer.forget(static_cast<int32_t>(index));
   takeCharge(index);
   // Before the way back to the lobby, which may follow in this same frame.
   if (results[index] != 0.0 && isResultFinal(index)) sendFinishTime(index);
@@ -197,6 +199,7 @@ void SlopeWarden::showNetworkError(int code) {
 
 void SlopeWarden::resetToSinglePlayer() {
   sceneChanges.forget();
+  relayPacer.forgetAll();
   players.resize(1);
   players[0]->setReady(false);
   startClocks.assign(1, 0);
@@ -228,10 +231,12 @@ bool SlopeWarden::kickPlayer(unsigned index) {
 }
 
 // The racer behind a removed one would otherwise be viewed in its place, or
-// none at all past the end. A stream of connects removes a lobby player each
-// time, so the farewell is held back as peers' lines are.
+// none at all past the end; the players behind it take new numbers. A stream
+// of connects removes a lobby player each time, so the farewell is held back
+// as peers' lines are.
 void SlopeWarden::removePlayerAt(unsigned index) {
   players[index]->setFarewellLog(&peerLine("Loesche Spieler", std::cout));
+  relayPacer.forgetAll();
   players.erase(players.begin() + index);
   stylePoints.erase(stylePoints.begin() + index);
   startClocks.erase(startClocks.begin() + index);

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -91,7 +92,7 @@ void SlopeWarden::handleMessage(MessageBlock block, unsigned connection) {
   const unsigned index = static_cast<unsigned>(n);
   if (!applyMessage(message, index)) return;
   if (isServer && protocol::isRelayed(message.letter)) {
-    if (const std::unique_ptr<Packet> relayed = relayedPacket(message)) relayToClients(*relayed, n);
+    if (std::unique_ptr<Packet> relayed = relayedPacket(message)) relayRacerState(std::move(relayed), n);
   }
   if (!isServer && protocol::changesLobby(message.letter) && connections.mapPlayerNum(0) != 0) {
     players[0]->setReady(false);
@@ -234,6 +235,7 @@ void SlopeWarden::crashReported(unsigned index, Vector3 point) {
 std::ostream& SlopeWarden::peerLine(const std::string& kind, std::ostream& out) { return peerLog.line(kind, out); }
 
 // The looks first: a new look of a figure still waiting keeps it waiting.
+// Then the racer states the host held back whose time has come.
 void SlopeWarden::beginPeerFrame() {
   if (const std::optional<PeerMessage> due = sceneChanges.takeDue()) takeSceneChange(*due);
   collisionsThisFrame.clear();
@@ -243,6 +245,8 @@ void SlopeWarden::beginPeerFrame() {
       relayToClients(*playerInfoPacket(i), static_cast<int32_t>(i));
     players[i]->getAvatar().buildWaiting();
   }
+  if (isNetworkServer())
+    for (RelayPacer::Relay& due : relayPacer.takeDue()) relayToClients(*due.packet, due.sender);
 }
 
 // The new number is the host's index of this client: never the host's own,
@@ -295,6 +299,10 @@ bool SlopeWarden::removeRemotePlayers(int32_t count) {
     removePlayerAt(last);
   }
   return true;
+}
+
+void SlopeWarden::relayRacerState(std::unique_ptr<Packet> packet, int32_t n) {
+  if (const std::unique_ptr<Packet> now = relayPacer.admit(n, std::move(packet))) relayToClients(*now, n);
 }
 
 void SlopeWarden::relayToClients(const Packet& packet, int32_t n) {

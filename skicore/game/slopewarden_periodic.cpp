@@ -8,14 +8,9 @@
 #include "skicore/racers/player.h"
 #include "skicore/racers/stylepoints.h"
 #include "skicore/game/makepacket.h"
+#include "skicore/game/stateperiods.h"
 
 namespace {
-
-constexpr float kSpeedPeriod = 0.05f;
-constexpr float kDirectionPeriod = 0.2f;
-constexpr float kPositionPeriod = 0.2f;
-constexpr float kStylePointsPeriod = 0.5f;
-constexpr float kKeepAlivePeriod = 3.0f;
 
 // A due timer starts again from 0, not from what it ran over, so a kind of
 // message goes out at most once a frame, and every frame when the frames are

@@ -70,6 +70,7 @@ void SlopeWarden::startRace() {
   hasLeftRunningRace = false;
   raceStartMs.reset();
   viewedPlayer = 0;
+  relayPacer.forgetAll();
 
   if (!(flags & flagNetwork)) {
     obstacleSeed = static_cast<int32_t>(platform::timeSeconds());

@@ -187,7 +187,7 @@ void SlopeWarden::settleFinishClaims() {
     if (finish.sightedAtMs()) {
       finish.dropClaim();
       if (!finish.isJudged() && judgeFinishClaim(i, claim.seconds))
-        relayToClients(*makePacket<FinishTimePacket>(static_cast<int32_t>(i), claim.seconds), static_cast<int32_t>(i));
+        relayRacerState(makePacket<FinishTimePacket>(static_cast<int32_t>(i), claim.seconds), static_cast<int32_t>(i));
     } else if (platform::elapsedMs(claim.claimedAtMs, platform::clockMs()) > kCrossingWaitMs) {
       finish.dropClaim();
       finish.refuse();

@@ -51,6 +51,11 @@ target_link_libraries(app_lan_drops PRIVATE apptest_race)
 # real game, on the fixed port; the wait for the port is part of its time.
 add_game_process_test(hostile_peers 2400 snowvale_port_2143)
 target_link_libraries(app_hostile_peers PRIVATE platform math)
+# A slow client under floods of relays from five peers of the test's own, in
+# a race and on its result screen; on the fixed port.
+add_game_process_test(relayed_floods 900 snowvale_port_2143)
+target_sources(app_relayed_floods PRIVATE ${CMAKE_CURRENT_LIST_DIR}/finished_peer.cpp)
+target_link_libraries(app_relayed_floods PRIVATE apptest_race math skicore_world)
 # Adds keys to the display's keyboard map while it runs; also lets go of Shift
 # before a letter.
 add_game_process_test(name_entry 300)

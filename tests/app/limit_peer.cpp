@@ -168,20 +168,7 @@ void LimitPeer::run() {
       }
       if (count > 0) received.insert(received.end(), buffer, buffer + count);
     }
-    // Cut the stream into whole messages; an honest host sends no byte that
-    // starts none, but one would be skipped.
-    std::size_t at = 0;
-    while (at < received.size()) {
-      const unsigned length = wiretest::messageLength(received[at]);
-      if (length == 0) {
-        ++at;
-        continue;
-      }
-      if (received.size() - at < length + 1) break;
-      handle(Bytes(received.begin() + static_cast<long>(at), received.begin() + static_cast<long>(at + length + 1)));
-      at += length + 1;
-    }
-    received.erase(received.begin(), received.begin() + static_cast<long>(at));
+    wiretest::takeWholeMessages(received, handle);
 
     const auto now = Clock::now();
     if (own() >= 0) {

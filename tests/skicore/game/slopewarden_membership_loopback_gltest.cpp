@@ -317,7 +317,9 @@ TEST_F(LoopbackTest, TheHostTimesTheRacerOfAClientWhoLeftTheRaceForEveryone) {
 }
 
 // More style points than the host takes from one connection in a frame: they
-// are applied over the next frames, in order, and every one is passed on.
+// are applied over the next frames, in order. The other client hears them at
+// an honest machine's pace, the first at once and the newest when its
+// period is over.
 TEST_F(LoopbackTest, AFloodingClientsMessagesAreAllAppliedInLaterFrames) {
   FakePeer first;
   FakePeer second;
@@ -325,6 +327,8 @@ TEST_F(LoopbackTest, AFloodingClientsMessagesAreAllAppliedInLaterFrames) {
   if (HasFatalFailure()) return;
 
   constexpr int32_t kCount = 2 * NetworkManager::kMessagesPerFrame + 88;
+  // Pumps of 16 ms: more than an honest machine's 0.5 s between two scores.
+  constexpr int kPumpsPerStylePoints = 40;
   Bytes flood;
   for (int32_t score = 1; score <= kCount; ++score) {
     const Bytes message = stylePoints(2, score);
@@ -337,12 +341,10 @@ TEST_F(LoopbackTest, AFloodingClientsMessagesAreAllAppliedInLaterFrames) {
   for (int i = 0; i < kMaxPumps && game->stylePoints[2]->getScore() < kCount; ++i) pump();
   EXPECT_EQ(game->stylePoints[2]->getScore(), kCount);
 
-  int32_t heard = 0;
-  while (const std::optional<Bytes> message = first.expect('L', pumper(), 5)) {
-    ++heard;
-    EXPECT_EQ(*message, stylePoints(2, heard));
-  }
-  EXPECT_EQ(heard, kCount);
+  std::vector<Bytes> heard;
+  while (const std::optional<Bytes> message = first.expect('L', pumper(), kPumpsPerStylePoints))
+    heard.push_back(*message);
+  EXPECT_EQ(heard, (std::vector<Bytes>{stylePoints(2, 1), stylePoints(2, kCount)}));
   expectInvariants();
 }
 

@@ -126,4 +126,23 @@ inline double doubleAt(const Bytes& b, std::size_t at) {
 }
 inline int32_t headerOf(const Bytes& b) { return int32At(b, 1); }
 
+// Hands every whole message at the front of received to handle, oldest
+// first, and keeps the start of an unfinished one; a byte that starts no
+// message is skipped, as a game skips it.
+template <typename Handle>
+void takeWholeMessages(Bytes& received, Handle&& handle) {
+  std::size_t at = 0;
+  while (at < received.size()) {
+    const unsigned length = messageLength(received[at]);
+    if (length == 0) {
+      ++at;
+      continue;
+    }
+    if (received.size() - at < length + 1) break;
+    handle(Bytes(received.begin() + static_cast<long>(at), received.begin() + static_cast<long>(at + length + 1)));
+    at += length + 1;
+  }
+  received.erase(received.begin(), received.begin() + static_cast<long>(at));
+}
+
 }  // namespace wiretest
