@@ -24,6 +24,7 @@ class MenuItem;
 struct PeerMessage;
 class ParticleEmitter;
 class Player;
+class RemotePlayer;
 class StylePoints;
 class Terrain;
 class WorldObject;
@@ -370,6 +371,8 @@ class SlopeWarden : public NetworkOwner {
   // What a peer says of its racer's position and score, within what the game allows
   // (slopewarden_claims.cpp). False when refused.
   bool takePosition(const PeerMessage& message, unsigned index);
+  // Host, in the countdown: a client's racer stays at its start place.
+  bool refuseBeforeStart(const RemotePlayer& racer, Vector3 position, unsigned index);
   // Host, once a frame: positions that waited for their racer's budget.
   void takeWaitingPositions();
   bool takeStylePoints(const PeerMessage& message, unsigned index);
