@@ -12,6 +12,7 @@
 #include "skicore/game/scenechanges.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -332,6 +333,10 @@ class SlopeWarden : public NetworkOwner {
   // (racers in ascending order, or the racer and the obstacle).
   using CollisionPair = std::tuple<uint8_t, unsigned, unsigned>;
   std::set<CollisionPair> collisionsThisFrame;
+  // The host's pairs of racers, in ascending order, that have collided and
+  // not yet been apart since for long: when last they touched or one was
+  // down (platform clock).
+  std::map<std::pair<unsigned, unsigned>, int32_t> thrownApart;
   // Racers a client added and removed for its host this frame.
   uint32_t playersAddedThisFrame = 0;
   uint32_t playersRemovedThisFrame = 0;
@@ -385,7 +390,11 @@ class SlopeWarden : public NetworkOwner {
   void beginPeerFrame();
   // Whether a client takes a collision now; its own racer only in contact.
   bool takesCollision(const CollisionPair& pair, bool isOwnRacer, const WorldObject& a, const WorldObject& b);
+  // A crash from a collision; its line at most once a second per racer.
   void crashReported(unsigned index, Vector3 point);
+  // Host: whether racers i < j collide now; not again before they have been
+  // up and apart for a while since their last collision.
+  bool collidesAfresh(unsigned i, unsigned j);
   // A race start (D) or return to the lobby (T) from the host.
   void takeSceneChange(const PeerMessage& change);
   bool takePlayerNumber(unsigned number);

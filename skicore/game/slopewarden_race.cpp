@@ -68,6 +68,7 @@ void SlopeWarden::startRace() {
   flags |= flagCountdown;
   countdown = kCountdownSeconds;
   hasLeftRunningRace = false;
+  thrownApart.clear();
   viewedPlayer = 0;
 
   if (!(flags & flagNetwork)) {

@@ -15,6 +15,7 @@ constexpr int kFrameMs = 20;
 // What the hostile client covers: twice the top speed, the most the host's
 // travel budget lets through.
 constexpr float kHostileMetresPerSecond = 111.0f;
+constexpr int kFollowMs = 10000;
 
 class HostileRacersTest : public NetworkGameTest {
  protected:
@@ -27,14 +28,31 @@ class HostileRacersTest : public NetworkGameTest {
     dropQueues();
   }
 
-  // Positions of player 2 that B was sent, oldest first; the queue is emptied.
-  std::vector<Vector3> positionsPassedOnToB() {
-    std::vector<Vector3> passedOn;
-    for (const Bytes& block : drain(1))
-      if (block.at(0) == 'B' && headerOf(block) == 2)
-        passedOn.push_back(Vector3(floatAt(block, 5), floatAt(block, 9), floatAt(block, 13)));
-    return passedOn;
+  // One frame; what it wrote on the log stream.
+  std::string framed(int ms) {
+    testsupport::CapturedStreams streams;
+    platform::advanceTestClock(ms);
+    game->tick();
+    return streams.log();
   }
+
+  void raceFromTheCountdown() {
+    hostCountdown();
+    while (game->flags & flagCountdown) frame(kFrameMs);
+    dropQueues();
+  }
+
+  // Positions of player number that went out on connection, oldest first;
+  // the connection's queue is emptied.
+  std::vector<Vector3> positionsSent(unsigned connection, int32_t number) {
+    std::vector<Vector3> sent;
+    for (const Bytes& block : drain(connection))
+      if (block.at(0) == 'B' && headerOf(block) == number)
+        sent.push_back(Vector3(floatAt(block, 5), floatAt(block, 9), floatAt(block, 13)));
+    return sent;
+  }
+
+  std::vector<Vector3> positionsPassedOnToB() { return positionsSent(1, 2); }
 
   Vector3 acceptedOf(unsigned index) const {
     return static_cast<const RemotePlayer&>(*game->players[index]).getAcceptedPosition();
@@ -94,6 +112,32 @@ TEST_F(HostileRacersTest, AnHonestClientAtTheStartIsNotRefusedInTheCountdown) {
   feed(position(2, onItsWay), 0);
   EXPECT_EQ(game->players[2]->getPosition(), onItsWay);
   EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+}
+
+// A reports, every frame for 10 s, the newest position the host sent it of
+// the bot Anna. The two collide once and are thrown apart; after that Anna
+// races on, down no longer than one crash lasts, and each racer's crash line
+// comes once.
+TEST_F(HostileRacersTest, ARacerThatFollowsAnotherKnocksItDownOnlyOnce) {
+  raceFromTheCountdown();
+  const Player& anna = *game->players[1];
+  Vector3 reported = anna.getPosition();
+  int downMs = 0;
+  int collisions = 0;
+  for (int ms = 0; ms < kFollowMs; ms += kFrameMs) {
+    const std::vector<Vector3> sent = positionsSent(0, 1);
+    if (!sent.empty()) reported = sent.back();
+    feed(position(2, reported), 0);
+    log += framed(kFrameMs);
+    if (anna.isDown()) downMs += kFrameMs;
+    for (const Bytes& block : drain(1)) collisions += block.at(0) == 'C' && block.at(9) == 1;
+  }
+  EXPECT_EQ(collisions, 1);
+  EXPECT_LE(downMs, 3000 + kFrameMs);
+  EXPECT_FALSE(anna.isDown());
+  EXPECT_GE(anna.getSpeed(), kSetOffSpeed);
+  EXPECT_EQ(testsupport::countOf(log, "Anna: *CRASH!*"), 1u) << log;
+  EXPECT_EQ(testsupport::countOf(log, "A: *CRASH!*"), 1u) << log;
 }
 
 }  // namespace
