@@ -71,15 +71,14 @@ void SlopeWarden::simulate() {
     if (!isNetworkClient()) {
       for (unsigned j = i + 1; j < playerCount; ++j) {
         if (!collidesAfresh(i, j)) continue;
-        Player& other = *players[j];
-        player.crash(other.getPosition());
-        other.crash(player.getPosition());
+        crashReported(i, players[j]->getPosition());
+        crashReported(j, player.getPosition());
         thrownApart[{i, j}] = platform::clockMs();
         if (flags & flagServer) sendCollision(i, j, static_cast<int>(ObjectKind::Player));
       }
       for (unsigned k = 0; k < obstacleCount; ++k) {
         if (!collides(&player, obstacles[k].get())) continue;
-        player.crash(obstacles[k]->getPosition());
+        crashReported(i, obstacles[k]->getPosition());
         if (flags & flagServer) sendCollision(i, k, static_cast<int>(ObjectKind::Obstacle));
       }
     }

@@ -140,5 +140,22 @@ TEST_F(HostileRacersTest, ARacerThatFollowsAnotherKnocksItDownOnlyOnce) {
   EXPECT_EQ(testsupport::countOf(log, "A: *CRASH!*"), 1u) << log;
 }
 
+// A reports its racer against a rock or tree in every frame: the host
+// crashes it each time, and prints its crash once a second, with the count
+// of the rest.
+TEST_F(HostileRacersTest, ARacerKeptAgainstAnObstacleHasItsCrashPrintedOnceASecond) {
+  raceFromTheCountdown();
+  WorldObject& obstacle = *game->obstacles[0];
+  obstacle.setPosition(game->players[2]->getPosition() + Vector3(0.5f, 0.0f, 0.0f));
+  for (int ms = 0; ms < kFollowMs; ms += kFrameMs) {
+    feed(position(2, obstacle.getPosition()), 0);
+    log += framed(kFrameMs);
+  }
+  EXPECT_TRUE(game->players[2]->isDown());
+  EXPECT_GE(testsupport::countOf(log, "A: *CRASH!*"), 9u) << log;
+  EXPECT_LE(testsupport::countOf(log, "A: *CRASH!*"), kFollowMs / PeerLog::kQuietMs + 1u) << log;
+  EXPECT_NE(log.find("more \"*CRASH!* 2\" lines"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace skicoretest
