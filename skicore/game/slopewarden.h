@@ -10,6 +10,7 @@
 #include "skicore/game/highscoreentry.h"
 #include "skicore/game/racerfinish.h"
 #include "skicore/game/scenechanges.h"
+#include "skicore/game/writebudget.h"
 
 #include <cstdint>
 #include <map>
@@ -158,6 +159,9 @@ class SlopeWarden : public NetworkOwner {
   void loadConfig();
   // True when the file was written or nothing had changed.
   bool saveConfig();
+  // Once a frame, from settleRecords: a new record's save, or none yet while
+  // records keep changing.
+  void saveRecordWhenDue();
   // Saves and ends the process with exitCode through the exit hook.
   void saveAndQuit(int exitCode);
   static void setExitHook(ExitHook hook);
@@ -284,6 +288,8 @@ class SlopeWarden : public NetworkOwner {
   bool isFreestyleRecordDue = false;
   // A record changed since the settings file was last written.
   bool isRecordUnsaved = false;
+  // How often saveRecordWhenDue writes the file.
+  WriteBudget recordWrites;
   std::vector<std::unique_ptr<StylePoints>> stylePoints;
 
   uint32_t flags = 0;  // GameFlags

@@ -237,11 +237,10 @@ void SlopeWarden::storeRecord(HighscoreEntry& record, double value, const std::s
   std::clog << "Neuere Highscore gefunden, aktualisiere\n";
 }
 
-// A peer may send many rising scores in a frame: the record is decided and
-// the file written once for all of them.
+// A peer may send many rising scores in a frame: the record is decided once
+// for all of them.
 void SlopeWarden::settleRecords() {
   if (isFreestyleRecordDue) decideFreestyleRecord();
   isFreestyleRecordDue = false;
-  if (isRecordUnsaved && configDirty) saveConfig();
-  isRecordUnsaved = false;
+  saveRecordWhenDue();
 }

@@ -1,8 +1,10 @@
 // The freestyle record: decided once from the racers' final scores, the same
 // on every machine, and no score taken once a run and its link margin are over.
+#include "skicore/game/configfile.h"
 #include "tests/skicore/game/network_fixture.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace skicoretest {
 namespace {
@@ -141,6 +143,36 @@ TEST_F(FreestyleRecordTest, ARecordIsDecidedAndSavedOnceAFrame) {
   EXPECT_EQ(game->freestyleRecord.value, 20000.0);
   EXPECT_EQ(game->freestyleRecord.holder, "A");
   EXPECT_EQ(testsupport::countOf(settled, "schreibe Daten"), 1u) << settled;
+}
+
+// A's run is over, and its machine sends 1000 rising scores over 5 s, five a
+// frame: the file is written for the first records and about once a second
+// after, and holds the last record once the race is left.
+TEST_F(FreestyleRecordTest, ARecordRisingInEveryFrameIsSavedAboutOnceASecond) {
+  hostWithTwoClients(true);
+  racingFreestyleFor(91000);
+  step(20);
+  std::string saves;
+  int32_t score = 0;
+  for (int n = 0; n < 200; ++n) {
+    for (int i = 0; i < 5; ++i) feed(stylePoints(2, score += 20), 0);
+    testsupport::CapturedStreams streams;
+    platform::advanceTestClock(25);
+    game->tick();
+    saves += streams.log();
+  }
+  EXPECT_EQ(game->freestyleRecord.value, 20000.0);
+  const std::size_t writes = testsupport::countOf(saves, "schreibe Daten");
+  EXPECT_GE(writes, 2u) << saves;
+  EXPECT_LE(writes, 8u) << saves;
+  {
+    testsupport::CapturedStreams quiet;
+    game->resetToMenu();
+  }
+  std::ifstream file(home.path() + "/snowvale.cfg");
+  const ConfigData saved = configfile::read(file, ConfigData());
+  EXPECT_EQ(saved.records[ConfigData::kFreestyle].value, 20000.0);
+  EXPECT_EQ(saved.records[ConfigData::kFreestyle].holder, "A");
 }
 
 // A client holds its host's points to the same bound.
