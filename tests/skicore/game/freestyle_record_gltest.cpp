@@ -147,7 +147,8 @@ TEST_F(FreestyleRecordTest, ARecordIsDecidedAndSavedOnceAFrame) {
 
 // A's run is over, and its machine sends 1000 rising scores over 5 s, five a
 // frame: the file is written for the first records and about once a second
-// after, and holds the last record once the race is left.
+// after, and holds the last record once the race is left; the new record is
+// told once a second.
 TEST_F(FreestyleRecordTest, ARecordRisingInEveryFrameIsSavedAboutOnceASecond) {
   hostWithTwoClients(true);
   racingFreestyleFor(91000);
@@ -165,6 +166,7 @@ TEST_F(FreestyleRecordTest, ARecordRisingInEveryFrameIsSavedAboutOnceASecond) {
   const std::size_t writes = testsupport::countOf(saves, "schreibe Daten");
   EXPECT_GE(writes, 2u) << saves;
   EXPECT_LE(writes, 8u) << saves;
+  EXPECT_LE(testsupport::countOf(saves, "Neuere Highscore gefunden"), 6u) << saves;
   {
     testsupport::CapturedStreams quiet;
     game->resetToMenu();
