@@ -11,8 +11,10 @@
 #include "skicore/game/racerfinish.h"
 #include "skicore/game/relaypacer.h"
 #include "skicore/game/scenechanges.h"
+#include "skicore/game/writebudget.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,6 +27,7 @@ class MenuItem;
 struct PeerMessage;
 class ParticleEmitter;
 class Player;
+class RemotePlayer;
 class StylePoints;
 class Terrain;
 class WorldObject;
@@ -164,6 +167,9 @@ class SlopeWarden : public NetworkOwner {
   void loadConfig();
   // True when the file was written or nothing had changed.
   bool saveConfig();
+  // Once a frame, from settleRecords: a new record's save, or none yet while
+  // records keep changing.
+  void saveRecordWhenDue();
   // Saves and ends the process with exitCode through the exit hook.
   void saveAndQuit(int exitCode);
   static void setExitHook(ExitHook hook);
@@ -302,6 +308,8 @@ class SlopeWarden : public NetworkOwner {
   bool isFreestyleRecordDue = false;
   // A record changed since the settings file was last written.
   bool isRecordUnsaved = false;
+  // How often saveRecordWhenDue writes the file.
+  WriteBudget recordWrites;
   std::vector<std::unique_ptr<StylePoints>> stylePoints;
 
   uint32_t flags = 0;  // GameFlags
@@ -352,6 +360,10 @@ class SlopeWarden : public NetworkOwner {
   // (racers in ascending order, or the racer and the obstacle).
   using CollisionPair = std::tuple<uint8_t, unsigned, unsigned>;
   std::set<CollisionPair> collisionsThisFrame;
+  // The host's pairs of racers, in ascending order, that have collided and
+  // not yet been apart since for long: when last they touched or one was
+  // down (platform clock).
+  std::map<std::pair<unsigned, unsigned>, int32_t> thrownApart;
   // Racers a client added and removed for its host this frame.
   uint32_t playersAddedThisFrame = 0;
   uint32_t playersRemovedThisFrame = 0;
@@ -391,6 +403,8 @@ class SlopeWarden : public NetworkOwner {
   // What a peer says of its racer's position and score, within what the game allows
   // (slopewarden_claims.cpp). False when refused.
   bool takePosition(const PeerMessage& message, unsigned index);
+  // Host, in the countdown: a client's racer stays at its start place.
+  bool refuseBeforeStart(const RemotePlayer& racer, Vector3 position, unsigned index);
   // Host, once a frame: positions that waited for their racer's budget.
   void takeWaitingPositions();
   bool takeStylePoints(const PeerMessage& message, unsigned index);
@@ -403,7 +417,11 @@ class SlopeWarden : public NetworkOwner {
   void beginPeerFrame();
   // Whether a client takes a collision now; its own racer only in contact.
   bool takesCollision(const CollisionPair& pair, bool isOwnRacer, const WorldObject& a, const WorldObject& b);
+  // A crash from a collision; its line at most once a second per racer.
   void crashReported(unsigned index, Vector3 point);
+  // Host: whether racers i < j collide now; not again before they have been
+  // up and apart for a while since their last collision.
+  bool collidesAfresh(unsigned i, unsigned j);
   // A race start (D) or return to the lobby (T) from the host.
   void takeSceneChange(const PeerMessage& change);
   bool takePlayerNumber(unsigned number);

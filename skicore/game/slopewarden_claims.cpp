@@ -31,6 +31,7 @@ bool SlopeWarden::takePosition(const PeerMessage& m, unsigned index) {
   }
   if (!isPlaying()) return false;
   auto& racer = static_cast<RemotePlayer&>(p);
+  if (flags & flagCountdown) return refuseBeforeStart(racer, m.position, index);
   const int32_t now = platform::clockMs();
   const TravelBudget::Verdict verdict = racer.travel.report(m.position, now);
   if (verdict == TravelBudget::Verdict::outOfReach) {
@@ -43,6 +44,18 @@ bool SlopeWarden::takePosition(const PeerMessage& m, unsigned index) {
   racer.setPosition(m.position);
   noteFinishSight(index, m.position, now);
   return true;
+}
+
+// Every racer starts from its start place when the countdown ends here, and
+// is judged from there. An honest machine sends nothing while its racer
+// stands; one whose countdown ended a little before this one's sends a
+// position within a second's reach of the start, which is only too early.
+bool SlopeWarden::refuseBeforeStart(const RemotePlayer& racer, Vector3 position, unsigned index) {
+  const double fromStart = (position - racer.getAcceptedPosition()).length();
+  if (fromStart > TravelBudget::kMostSaved)
+    peerLine("refused B in the countdown", std::clog)
+        << "refused B for player " << index << ": " << fromStart << " m from its start place in the countdown\n";
+  return false;
 }
 
 void SlopeWarden::takeWaitingPositions() {

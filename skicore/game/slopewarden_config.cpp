@@ -3,6 +3,7 @@
 // back out.
 #include "skicore/game/slopewarden.h"
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "skicore/racers/avatar.h"
@@ -101,6 +102,18 @@ bool SlopeWarden::saveConfig() {
   }
   std::clog << "\n\n";
   return isSaved;
+}
+
+// A record goes to the file as soon as it is set, and one that keeps changing
+// within its write budget; the return to the menu that ends the race writes
+// what is left.
+void SlopeWarden::saveRecordWhenDue() {
+  if (!isRecordUnsaved) return;
+  if (configDirty) {
+    if (!recordWrites.spend(platform::clockMs())) return;
+    saveConfig();
+  }
+  isRecordUnsaved = false;
 }
 
 void SlopeWarden::saveAndQuit(int exitCode) {

@@ -242,6 +242,8 @@ void SlopeWarden::removePlayerAt(unsigned index) {
   startClocks.erase(startClocks.begin() + index);
   results.erase(results.begin() + index);
   finishes.erase(finishes.begin() + index);
+  // The pairs are numbered by the racers' places, which have moved.
+  thrownApart.clear();
   viewedPlayer = 0;
 }
 

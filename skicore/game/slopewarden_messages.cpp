@@ -226,7 +226,8 @@ bool SlopeWarden::takesCollision(const CollisionPair& pair, bool isOwnRacer, con
   return collisionsThisFrame.insert(pair).second;
 }
 
-// One crash line a second per racer: an honest collision crashes two.
+// One crash line a second per racer, on the host as on a client: an honest
+// collision crashes two, and a peer may bring one about in every frame.
 void SlopeWarden::crashReported(unsigned index, Vector3 point) {
   Player& racer = *players[index];
   racer.crash(point, racer.isStopped() ? nullptr : &peerLine("*CRASH!* " + std::to_string(index), std::clog));

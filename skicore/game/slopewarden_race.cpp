@@ -69,6 +69,7 @@ void SlopeWarden::startRace() {
   countdown = kCountdownSeconds;
   hasLeftRunningRace = false;
   raceStartMs.reset();
+  thrownApart.clear();
   viewedPlayer = 0;
   relayPacer.forgetAll();
 

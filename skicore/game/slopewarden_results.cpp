@@ -245,18 +245,19 @@ void SlopeWarden::decideFreestyleRecord() {
   decideRecord(freestyleRecord, freestyleRaceRecord, finals, false);
 }
 
+// A peer's rising scores may raise the record in every frame: its line comes
+// once a second at most, like the lines peers cause.
 void SlopeWarden::storeRecord(HighscoreEntry& record, double value, const std::string& holder) {
   record = newRecord(value, holder);
   configDirty = true;
   isRecordUnsaved = true;
-  std::clog << "Neuere Highscore gefunden, aktualisiere\n";
+  peerLine("Neuere Highscore", std::clog) << "Neuere Highscore gefunden, aktualisiere\n";
 }
 
-// A peer may send many rising scores in a frame: the record is decided and
-// the file written once for all of them.
+// A peer may send many rising scores in a frame: the record is decided once
+// for all of them.
 void SlopeWarden::settleRecords() {
   if (isFreestyleRecordDue) decideFreestyleRecord();
   isFreestyleRecordDue = false;
-  if (isRecordUnsaved && configDirty) saveConfig();
-  isRecordUnsaved = false;
+  saveRecordWhenDue();
 }

@@ -2,6 +2,7 @@
 // points, the finish with results and records, and the camera shake.
 #include "skicore/game/slopewarden.h"
 
+#include "platform/clock.h"
 #include "platform/random.h"
 #include "skicore/world/terrain.h"
 #include "skicore/racers/player.h"
@@ -17,6 +18,10 @@ constexpr float kCrashedLandingSpeed = 0.1f;
 constexpr float kShakeFromSpeed = 8.3f;
 constexpr float kShakeSpeedSpan = 13.9f;
 constexpr int kRandMiddle = 16383;
+// A second: longer than a position's way from one client to another through
+// the host, so that a racer kept where its victim was last heard of never
+// stays apart from it so long.
+constexpr int32_t kApartBeforeMeetingAgainMs = 1000;
 
 // At speed a random jolt in the x-y plane (y weighted twice), a jump up on
 // landing, reflected back inside a sphere of radius scale; otherwise the
@@ -64,15 +69,15 @@ void SlopeWarden::simulate() {
     // The host decides every collision and tells its clients.
     if (!isNetworkClient()) {
       for (unsigned j = i + 1; j < playerCount; ++j) {
-        Player& other = *players[j];
-        if (!collides(&player, &other)) continue;
-        player.crash(other.getPosition());
-        other.crash(player.getPosition());
+        if (!collidesAfresh(i, j)) continue;
+        crashReported(i, players[j]->getPosition());
+        crashReported(j, player.getPosition());
+        thrownApart[{i, j}] = platform::clockMs();
         if (flags & flagServer) sendCollision(i, j, static_cast<int>(ObjectKind::Player));
       }
       for (unsigned k = 0; k < obstacleCount; ++k) {
         if (!collides(&player, obstacles[k].get())) continue;
-        player.crash(obstacles[k]->getPosition());
+        crashReported(i, obstacles[k]->getPosition());
         if (flags & flagServer) sendCollision(i, k, static_cast<int>(ObjectKind::Obstacle));
       }
     }
@@ -127,6 +132,26 @@ void SlopeWarden::simulate() {
 
   const Player& viewed = viewedRacer();
   cameraShake = shakeStep(cameraShake, viewed.getSpeed(), viewed.isFlying(), wasFlying, frameTime);
+}
+
+// Two racers that collided are thrown apart, and lie until their crash time
+// is over: they meet afresh only once both have been up and apart for a
+// while. A client that keeps reporting its racer on top of another, or where
+// the other was a moment ago, would otherwise knock it down as soon as it is
+// up, and hold it there.
+bool SlopeWarden::collidesAfresh(unsigned i, unsigned j) {
+  const Player& a = *players[i];
+  const Player& b = *players[j];
+  const bool touches = collides(&a, &b);
+  const auto pair = thrownApart.find({i, j});
+  if (pair == thrownApart.end()) return touches;
+  const int32_t now = platform::clockMs();
+  if (touches || a.isDown() || b.isDown()) {
+    pair->second = now;
+  } else if (platform::elapsedMs(pair->second, now) >= kApartBeforeMeetingAgainMs) {
+    thrownApart.erase(pair);
+  }
+  return false;
 }
 
 void SlopeWarden::turnPlayer(float degrees, unsigned index) {

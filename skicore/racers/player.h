@@ -74,6 +74,8 @@ class Player : public WorldObject {
   // Negative values, and any value while stopped, store 0; no upper bound.
   void setSpeed(float v) { speed = (stopped || !(v >= 0.0f)) ? 0.0f : v; }
   bool isStopped() const { return stopped; }
+  // Lying after a crash, until its crash time is over.
+  bool isDown() const { return crashTimer > 0.0f; }
   bool isReady() const { return ready; }
   std::string getName() const { return name; }
   void setName(const std::string& n) { name = n; }

@@ -81,7 +81,7 @@ class RelayedFloods : public LanRace {
 };
 
 TEST_F(RelayedFloods, ASlowClientStaysConnectedThroughFloodedRelaysInItsRaceAndOnItsResultScreen) {
-  ASSERT_TRUE(portLock.isHeld());
+  ASSERT_TRUE(portLock->isHeld());
   ASSERT_TRUE(x.isOpen()) << "no X display";
   Machine& host = start(kHostName);
   Machine& guest = start(kFirstGuestName);

@@ -230,6 +230,38 @@ TEST_F(FreestyleRecordTest, AClientTakesWhatItsHostCouldTakeByTheHostsClock) {
   }
 }
 
+// A's run is over, and its machine sends 1000 rising scores over 5 s, five a
+// frame: the file is written for the first records and about once a second
+// after, and holds the last record once the race is left; the new record is
+// told once a second.
+TEST_F(FreestyleRecordTest, ARecordRisingInEveryFrameIsSavedAboutOnceASecond) {
+  hostWithTwoClients(true);
+  racingFreestyleFor(91000);
+  step(20);
+  std::string saves;
+  int32_t score = 0;
+  for (int n = 0; n < 200; ++n) {
+    for (int i = 0; i < 5; ++i) feed(stylePoints(2, score += 20), 0);
+    testsupport::CapturedStreams streams;
+    platform::advanceTestClock(25);
+    game->tick();
+    saves += streams.log();
+  }
+  EXPECT_EQ(game->freestyleRecord.value, 20000.0);
+  const std::size_t writes = testsupport::countOf(saves, "schreibe Daten");
+  EXPECT_GE(writes, 2u) << saves;
+  EXPECT_LE(writes, 8u) << saves;
+  EXPECT_LE(testsupport::countOf(saves, "Neuere Highscore gefunden"), 6u) << saves;
+  {
+    testsupport::CapturedStreams quiet;
+    game->resetToMenu();
+  }
+  std::ifstream file(home.path() + "/snowvale.cfg");
+  const ConfigData saved = configfile::read(file, ConfigData());
+  EXPECT_EQ(saved.records[ConfigData::kFreestyle].value, 20000.0);
+  EXPECT_EQ(saved.records[ConfigData::kFreestyle].holder, "A");
+}
+
 // A client holds its host's points to the same bound.
 TEST_F(FreestyleRecordTest, AClientTakesNoPointsFromItsHostAfterTheRunAndItsMargin) {
   becomeClient(1, 2);
