@@ -29,7 +29,7 @@ class RelayPacingTest : public NetworkGameTest {
   void SetUp() override {
     NetworkGameTest::SetUp();
     hostWithTwoClients(true);
-    for (auto& clock : game->startClocks) clock = platform::clockMs() - kRaceMs;
+    raceRunFor(kRaceMs);
     base = game->players[kA]->getPosition();
     static_cast<RemotePlayer&>(*game->players[kA]).acceptPosition(base, platform::clockMs());
   }
