@@ -15,9 +15,11 @@ struct PacedKind {
 };
 
 // A finished machine repeats its time every frame; a new time waits no
-// longer than a speed message does.
+// longer than a speed message does. A jump is told as its racer takes off,
+// and no racer takes off twice within a speed message's period.
 constexpr PacedKind kPaced[] = {
-    {'A', kSpeedPeriod}, {'V', kDirectionPeriod}, {'B', kPositionPeriod}, {'L', kStylePointsPeriod}, {'M', kSpeedPeriod},
+    {'A', kSpeedPeriod},       {'V', kDirectionPeriod}, {'B', kPositionPeriod},
+    {'L', kStylePointsPeriod}, {'M', kSpeedPeriod},     {'N', kSpeedPeriod},
 };
 
 std::optional<std::size_t> pacedKindOf(char letter) {

@@ -10,15 +10,15 @@
 #include <vector>
 
 // The host passes on what a client says of its racer (speed, directions,
-// position, style points, finish time) no more often than an honest machine
-// says it. Every client reads only so many messages a frame from its one
+// position, style points, finish time, jumps) no more often than an honest
+// machine says it. Every client reads only so many messages a frame from its one
 // connection, which carries the relays of all the others: a sender that says
 // more, or a finished machine that repeats its time every frame, would crowd
 // the other racers out of it and cut a slow client off. What comes sooner
 // waits, the newest of its kind in place of the one before, and goes on once
 // its period is over, so the last word of each kind arrives even from a
-// sender that has fallen silent. Events and looks pass unpaced. Senders are
-// player numbers; times are the platform clock's.
+// sender that has fallen silent. Collisions, readiness and looks pass
+// unpaced. Senders are player numbers; times are the platform clock's.
 class RelayPacer {
  public:
   struct Relay {
@@ -37,7 +37,7 @@ class RelayPacer {
   void forgetAll();
 
  private:
-  static constexpr std::size_t kPacedKinds = 5;
+  static constexpr std::size_t kPacedKinds = 6;
 
   struct Kind {
     std::optional<int32_t> passedAtMs;

@@ -107,8 +107,8 @@ TEST_F(LanDrops, AClientWhoseLinkDropsEveryPacketForSecondsKeepsItsRaceAndItsTim
   finishTheRace(host, guests, from, "drops_second_race", "Downhill=");
   if (HasFatalFailure()) return;
 
-  // Freestyle: everyone jumps now and then; the run ends 90 s after its
-  // start, within the drop.
+  // Freestyle: everyone jumps now and then; the run ends at the finish or
+  // 90 s after its start, whichever comes first, within the drop.
   chooseDiscipline(host, guests);
   if (HasFatalFailure()) return;
   from = outputSizes();
@@ -116,12 +116,10 @@ TEST_F(LanDrops, AClientWhoseLinkDropsEveryPacketForSecondsKeepsItsRaceAndItsTim
   ASSERT_TRUE(startRaceFromLobby(host, guests)) << host.game.output().substr(from[0]);
   ASSERT_TRUE(waitFor(second, second.name + " was restarted.", kStepTimeout, raceStart));
   const auto runStart = Clock::now();
-  jumpNowAndThen({&host, &first, &second}, seconds(80));
-  const Mishap drop = linkDropAcrossTheFinish(second, 0, milliseconds(8000));
-  pump(std::chrono::duration_cast<milliseconds>(runStart + seconds(87) - Clock::now()));
-  drop.begin();
-  pump(drop.length);
-  drop.end();
+  jumpNowAndThen({&host, &first, &second}, seconds(40));
+  Mishap drop = linkDropAcrossTheFinish(second, 40, milliseconds(8000));
+  drop.latest = runStart + seconds(86);
+  befallNearTheFinish({drop});
   finishTheRace(host, guests, from, "drops_freestyle", "Freestyle=");
 }
 

@@ -116,7 +116,7 @@ void LanRace::befallNearTheFinish(const std::vector<Mishap>& mishaps) {
     const std::vector<float> heights = asked.empty() ? std::vector<float>() : ownHeights(asked);
     for (size_t k = 0; k < waiting.size(); ++k) {
       const Mishap& mishap = mishaps[waiting[k]];
-      if (heights[k] >= kFinishDepth + mishap.metresAboveFinish) continue;
+      if (heights[k] >= kFinishDepth + mishap.metresAboveFinish && Clock::now() < mishap.latest) continue;
       mishap.begin();
       endAt[waiting[k]] = Clock::now() + mishap.length;
       std::cout << mishap.machine->name << ": " << mishap.length.count() << " ms from "

@@ -54,14 +54,15 @@ class LanRace : public ::testing::Test, protected LanPlayers {
   // The height of each machine's own racer, from its report, asked of all at once.
   std::vector<float> ownHeights(const std::vector<Machine*>& asked);
   // What befalls a racing machine for a while once its racer has come this
-  // far above the finish, as its own report gives its height: a hang, a link
-  // that drops its packets.
+  // far above the finish, as its own report gives its height, or at the
+  // latest then: a hang, a link that drops its packets.
   struct Mishap {
     Machine* machine;
     float metresAboveFinish;
     milliseconds length;
     std::function<void()> begin;
     std::function<void()> end;
+    Clock::time_point latest = Clock::time_point::max();
   };
   // Asks the machines that wait for their mishap for their heights, all at
   // once, until each has passed its mark and its mishap is over.

@@ -20,7 +20,7 @@ constexpr int32_t kRaceMs = 50000;
 constexpr int32_t kA = 2;
 
 // The most of a kind in kFloodMs at its period, the first at once included.
-const std::map<char, int> kMostInFlood = {{'A', 21}, {'V', 6}, {'B', 6}, {'L', 3}, {'M', 21}};
+const std::map<char, int> kMostInFlood = {{'A', 21}, {'V', 6}, {'B', 6}, {'L', 3}, {'M', 21}, {'N', 21}};
 
 class RelayPacingTest : public NetworkGameTest {
  protected:
@@ -46,6 +46,7 @@ class RelayPacingTest : public NetworkGameTest {
       }
       case 'B': return position(kA, base + Vector3(0.001f * static_cast<float>(j), 0.0f, 0.0f));
       case 'L': return stylePoints(kA, j);
+      case 'N': return jump(kA, -0.05f * static_cast<float>(1 + j % 100));
       default: return finishTime(kA, finalTime);
     }
   }
@@ -98,17 +99,18 @@ class RelayPacingTest : public NetworkGameTest {
 };
 
 TEST_F(RelayPacingTest, AFloodOfRacerStateGoesOnAtTheHonestRatesAndItsLastOfEachKindArrives) {
-  flood("AVBL", kFloodMs);
+  flood("AVBLN", kFloodMs);
   silence(kFloodMs);
-  EXPECT_GT(counter, 4 * 99 * kCopiesPerFrame);
-  for (char letter : std::string("AVBL")) {
+  EXPECT_GT(counter, 5 * 99 * kCopiesPerFrame);
+  for (char letter : std::string("AVBLN")) {
     SCOPED_TRACE(letter);
     EXPECT_LE(relayed[letter], kMostInFlood.at(letter));
     EXPECT_GE(relayed[letter], kMostInFlood.at(letter) - 2) << "paced, not cut off";
     EXPECT_EQ(last[letter], newest[letter]) << "the last one fed arrives";
   }
-  // The host itself took every message: A's score is the last A said.
-  EXPECT_EQ(game->stylePoints[kA]->getScore(), counter);
+  // The host itself took every message: A's score is the last A said, the
+  // message before its last jump.
+  EXPECT_EQ(game->stylePoints[kA]->getScore(), counter - 1);
   expectInvariants();
 }
 

@@ -51,6 +51,7 @@ TEST_F(RelayPacerTest, EachKindPassesOnceAPeriodAndTheNewestWaitsForTheNext) {
       {"position", 200, [](int32_t n, int k) { return makePacket<PositionPacket>(n, Vector3(static_cast<float>(k), 0, 0)); }},
       {"style points", 500, [](int32_t n, int k) { return makePacket<StylePointsPacket>(n, k); }},
       {"finish time", 50, [](int32_t n, int k) { return makePacket<FinishTimePacket>(n, 40.0 + k); }},
+      {"jump", 50, [](int32_t n, int k) { return makePacket<JumpPacket>(n, 0.1f * static_cast<float>(k)); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,11 +80,12 @@ TEST_F(RelayPacerTest, ANewTimeWaitsNoLongerThanASpeedMessageBehindARepeat) {
   EXPECT_EQ(due(), std::vector<MessageBlock>{finishTime(2, 51.0)->getBuffer()});
 }
 
-// Events, looks and readiness are not state that a newer message replaces.
+// Readiness, collisions and looks are not state that a newer message may
+// replace on its way.
 TEST_F(RelayPacerTest, OtherLettersPassEveryTime) {
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(offer(2, makePacket<JumpPacket>(2, 1.0f)).size(), 1u);
     EXPECT_EQ(offer(2, makePacket<ReadyPacket>(2, i % 2 == 0)).size(), 1u);
+    EXPECT_EQ(offer(2, makePacket<CollisionPacket>(2, 3, 1)).size(), 1u);
   }
   EXPECT_TRUE(due().empty());
 }
