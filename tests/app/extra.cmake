@@ -54,7 +54,8 @@ target_link_libraries(app_hostile_peers PRIVATE platform math)
 # A slow client under floods of relays from five peers of the test's own, in
 # a race and on its result screen; on the fixed port.
 add_game_process_test(relayed_floods 900 snowvale_port_2143)
-target_sources(app_relayed_floods PRIVATE ${CMAKE_CURRENT_LIST_DIR}/finished_peer.cpp)
+target_sources(app_relayed_floods PRIVATE ${CMAKE_CURRENT_LIST_DIR}/finished_peer.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/peer_socket.cpp)
 target_link_libraries(app_relayed_floods PRIVATE apptest_race math skicore_world)
 # Adds keys to the display's keyboard map while it runs; also lets go of Shift
 # before a letter.
@@ -68,6 +69,7 @@ target_compile_definitions(app_gltests PRIVATE SNOWVALE_RUN_DIR="${SNOWVALE_RUN_
 # The soak of network races (make soak): not a CTest test, since how long it
 # plays is its caller's to say.
 add_executable(app_soak ${CMAKE_CURRENT_LIST_DIR}/lan_soak.cpp ${CMAKE_CURRENT_LIST_DIR}/limit_peer.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/peer_socket.cpp
                ${CMAKE_CURRENT_LIST_DIR}/game_death.cpp)
 target_link_libraries(app_soak PRIVATE apptest_support math skicore_world)
 if(SNOWVALE_SANITIZE)

@@ -7,14 +7,7 @@
 #include "skicore/game/racerules.h"
 #include "tests/skicore/game/wire_messages.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <optional>
 
@@ -27,7 +20,6 @@ using std::chrono::duration;
 using std::chrono::milliseconds;
 using wiretest::Bytes;
 
-constexpr uint16_t kGamePort = 2143;
 constexpr int32_t kProtocolVersion = 4;
 constexpr milliseconds kKeepAlivePeriod{2900};
 constexpr double kCountdownSeconds = 5.0;
@@ -81,17 +73,10 @@ FinishedPeer::FinishedPeer(const std::string& name, bool isFlooding) : name_(nam
 FinishedPeer::~FinishedPeer() {
   isStopping_ = true;
   if (thread_.joinable()) thread_.join();
-  if (socket_ >= 0) close(socket_);
 }
 
 bool FinishedPeer::connect() {
-  socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (socket_ < 0) return false;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(kGamePort);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+  if (!socket_.connect()) return false;
   thread_ = std::thread([this] { run(); });
   return true;
 }
@@ -142,19 +127,7 @@ void FinishedPeer::run() {
   };
 
   while (!isStopping_ && !wasDropped_) {
-    pollfd watch{socket_, POLLIN, 0};
-    if (poll(&watch, 1, static_cast<int>(kRepeatPeriod.count())) > 0) {
-      uint8_t buffer[65536];
-      for (;;) {
-        const ssize_t count = recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (count > 0) {
-          received.insert(received.end(), buffer, buffer + count);
-          continue;
-        }
-        if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) wasDropped_ = true;
-        break;
-      }
-    }
+    if (!socket_.receive(received, static_cast<int>(kRepeatPeriod.count()))) wasDropped_ = true;
     wiretest::takeWholeMessages(received, handle);
 
     const auto now = Clock::now();
@@ -186,15 +159,7 @@ void FinishedPeer::run() {
       if (now >= race.nextRepeat) race.nextRepeat = now;
     }
 
-    while (!pending.empty()) {
-      const ssize_t sent = send(socket_, pending.data(), pending.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (sent < 0) {
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) wasDropped_ = true;
-        break;
-      }
-      pending.erase(pending.begin(), pending.begin() + sent);
-    }
+    if (!socket_.send(pending)) wasDropped_ = true;
   }
 }
 

@@ -9,6 +9,8 @@
 // first half minute of the race. Honest in the lobby: a keep-alive every
 // three seconds, its looks and version for every number it is given, ready
 // whenever the lobby changes. Runs on a thread of its own until destroyed.
+#include "tests/app/peer_socket.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -37,7 +39,7 @@ class FinishedPeer {
 
   std::string name_;
   bool isFlooding_;
-  int socket_ = -1;
+  PeerSocket socket_;
   std::atomic<bool> isStopping_{false};
   std::atomic<bool> wasDropped_{false};
   std::atomic<bool> hasClaimedTime_{false};

@@ -7,13 +7,6 @@
 #include "skicore/game/racerules.h"
 #include "tests/skicore/game/wire_messages.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -27,7 +20,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using wiretest::Bytes;
 
-constexpr uint16_t kGamePort = 2143;
 constexpr int kTickMs = 50;
 constexpr int32_t kProtocolVersion = 4;
 // The box the host holds a peer's positions in, half its side.
@@ -84,17 +76,10 @@ LimitPeer::LimitPeer(const std::string& name, uint32_t seed) : name_(name), seed
 LimitPeer::~LimitPeer() {
   isStopping_ = true;
   if (thread_.joinable()) thread_.join();
-  if (socket_ >= 0) close(socket_);
 }
 
 bool LimitPeer::connect() {
-  socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (socket_ < 0) return false;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(kGamePort);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+  if (!socket_.connect()) return false;
   isConnected_ = true;
   thread_ = std::thread([this] { run(); });
   return true;
@@ -158,15 +143,9 @@ void LimitPeer::run() {
   };
 
   while (!isStopping_ && !wasDropped_) {
-    pollfd watch{socket_, POLLIN, 0};
-    if (poll(&watch, 1, kTickMs) > 0) {
-      uint8_t buffer[4096];
-      const ssize_t count = recv(socket_, buffer, sizeof buffer, 0);
-      if (count <= 0 && !(count < 0 && errno == EINTR)) {
-        wasDropped_ = true;
-        break;
-      }
-      if (count > 0) received.insert(received.end(), buffer, buffer + count);
+    if (!socket_.receive(received, kTickMs)) {
+      wasDropped_ = true;
+      break;
     }
     wiretest::takeWholeMessages(received, handle);
 
@@ -202,15 +181,7 @@ void LimitPeer::run() {
         }
       }
     }
-    while (!pending.empty()) {
-      const ssize_t sent = send(socket_, pending.data(), pending.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (sent < 0) {
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) wasDropped_ = true;
-        break;
-      }
-      pending.erase(pending.begin(), pending.begin() + sent);
-    }
+    if (!socket_.send(pending)) wasDropped_ = true;
   }
   isConnected_ = false;
 }

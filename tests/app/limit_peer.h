@@ -10,6 +10,8 @@
 // ready again whenever the lobby changes. In each race it either claims
 // finish times and then says it is ready, or says it is ready mid-race, as a
 // leaver does. Runs on a thread of its own until destroyed.
+#include "tests/app/peer_socket.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -38,7 +40,7 @@ class LimitPeer {
 
   std::string name_;
   uint32_t seed_;
-  int socket_ = -1;
+  PeerSocket socket_;
   std::atomic<bool> isStopping_{false};
   std::atomic<bool> isConnected_{false};
   std::atomic<bool> wasDropped_{false};
