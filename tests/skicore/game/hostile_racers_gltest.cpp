@@ -1,5 +1,6 @@
 // Racers that a hostile client moves where no honest racer goes: ahead of the
 // start, and onto another racer to keep it down.
+#include "skicore/game/racerules.h"
 #include "tests/skicore/game/network_fixture.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ constexpr int kFrameMs = 20;
 // travel budget lets through.
 constexpr float kHostileMetresPerSecond = 111.0f;
 constexpr int kFollowMs = 10000;
+// Longer than any computer racer takes to the finish.
+constexpr int kWholeRaceMs = 240000;
 
 class HostileRacersTest : public NetworkGameTest {
  protected:
@@ -117,27 +120,35 @@ TEST_F(HostileRacersTest, AnHonestClientAtTheStartIsNotRefusedInTheCountdown) {
 // A reports, every frame for 10 s, the newest position the host sent it of
 // the bot Anna. The two collide once and are thrown apart; after that Anna
 // races on, down no longer than one crash lasts, and each racer's crash line
-// comes once.
+// comes once. A goes on following her to the end: she finishes all the same.
 TEST_F(HostileRacersTest, ARacerThatFollowsAnotherKnocksItDownOnlyOnce) {
   raceFromTheCountdown();
   const Player& anna = *game->players[1];
   Vector3 reported = anna.getPosition();
   int downMs = 0;
   int collisions = 0;
-  for (int ms = 0; ms < kFollowMs; ms += kFrameMs) {
-    const std::vector<Vector3> sent = positionsSent(0, 1);
-    if (!sent.empty()) reported = sent.back();
-    feed(position(2, reported), 0);
-    log += framed(kFrameMs);
-    if (anna.isDown()) downMs += kFrameMs;
-    for (const Bytes& block : drain(1)) collisions += block.at(0) == 'C' && block.at(9) == 1;
-  }
+  auto followFor = [&](int followMs) {
+    for (int ms = 0; ms < followMs && !anna.isStopped(); ms += kFrameMs) {
+      const std::vector<Vector3> sent = positionsSent(0, 1);
+      if (!sent.empty()) reported = sent.back();
+      feed(position(2, reported), 0);
+      log += framed(kFrameMs);
+      if (anna.isDown()) downMs += kFrameMs;
+      for (const Bytes& block : drain(1)) collisions += block.at(0) == 'C' && block.at(9) == 1;
+    }
+  };
+  followFor(kFollowMs);
   EXPECT_EQ(collisions, 1);
   EXPECT_LE(downMs, 3000 + kFrameMs);
   EXPECT_FALSE(anna.isDown());
   EXPECT_GE(anna.getSpeed(), kSetOffSpeed);
   EXPECT_EQ(testsupport::countOf(log, "Anna: *CRASH!*"), 1u) << log;
   EXPECT_EQ(testsupport::countOf(log, "A: *CRASH!*"), 1u) << log;
+
+  followFor(kWholeRaceMs);
+  EXPECT_TRUE(anna.isStopped());
+  EXPECT_LT(anna.getPosition().y, kFinishDepth);
+  EXPECT_EQ(collisions, 1);
 }
 
 // A reports its racer against a rock or tree in every frame: the host
